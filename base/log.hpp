@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string_view>
+
+#include <fmt/format.h>
+
+// Diagnostic log facade. The program installs no sink, so by default nothing is
+// formatted and nothing is written; tests install one to read the lines.
+namespace capsule::log {
+
+enum class Level { debug, error };
+
+using Sink = std::function<void(Level, std::string_view)>;
+
+// Not for use while other threads log.
+void set_sink(Sink sink);
+
+namespace detail {
+extern std::atomic<bool> sink_installed;
+void emit(Level level, std::string_view line);
+}  // namespace detail
+
+template <class... Args>
+void debug(fmt::format_string<Args...> format, Args&&... args) {
+  if (detail::sink_installed.load(std::memory_order_acquire)) {
+    detail::emit(Level::debug, fmt::format(format, std::forward<Args>(args)...));
+  }
+}
+
+template <class... Args>
+void error(fmt::format_string<Args...> format, Args&&... args) {
+  if (detail::sink_installed.load(std::memory_order_acquire)) {
+    detail::emit(Level::error, fmt::format(format, std::forward<Args>(args)...));
+  }
+}
+
+}  // namespace capsule::log
