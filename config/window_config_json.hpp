@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "base/result.hpp"
+#include "config/window_config.hpp"
+
+namespace capsule::config {
+
+// The JSON form of a window entry: camelCase keys, each multi-word key also in
+// lower-case hyphenated form; missing keys take their defaults, unknown keys are ignored.
+Result<WindowConfig> window_config_from_json(const nlohmann::json& value);
+Result<WindowConfig> window_config_from_json_text(std::string_view text);
+
+}  // namespace capsule::config

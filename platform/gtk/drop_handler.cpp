@@ -1,0 +1,133 @@
+#include "platform/gtk/drop_handler.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/gtk/gobject.hpp"
+#include "platform/gtk/guard.hpp"
+
+namespace capsule::platform::gtk {
+
+namespace {
+
+std::int32_t saturate(gint value) {
+  return static_cast<std::int32_t>(std::clamp<gint64>(value, std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max()));
+}
+
+std::vector<std::string> file_paths(GtkSelectionData* data) {
+  std::vector<std::string> paths;
+  if (!data || gtk_selection_data_get_length(data) < 0) return paths;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  if (!uris) return paths;
+  for (gchar** uri = uris; *uri; ++uri) {
+    // Only local files have a path; other URIs are not reported.
+    GCharPtr path(g_filename_from_uri(*uri, nullptr, nullptr));
+    if (path) paths.emplace_back(path.get());
+  }
+  g_strfreev(uris);
+  return paths;
+}
+
+}  // namespace
+
+DropHandler::DropHandler(GtkWidget* view, std::function<void(DragEvent)> report)
+    : view_(view), report_(std::move(report)) {
+  // Connected before the engine's own handlers run, which they then never do.
+  handlers_ = {
+      g_signal_connect(view, "drag-motion", G_CALLBACK(on_motion), this),
+      g_signal_connect(view, "drag-drop", G_CALLBACK(on_drop), this),
+      g_signal_connect(view, "drag-data-received", G_CALLBACK(on_data), this),
+      g_signal_connect(view, "drag-leave", G_CALLBACK(on_leave), this),
+  };
+}
+
+DropHandler::~DropHandler() {
+  for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
+  if (deferred_leave_) g_source_remove(deferred_leave_);
+}
+
+void DropHandler::request_paths(GdkDragContext* context, guint time) {
+  gtk_drag_get_data(view_, context, gdk_atom_intern_static_string("text/uri-list"), time);
+}
+
+void DropHandler::report(DragEvent::Phase phase, std::vector<std::string> paths) {
+  report_(DragEvent{phase, std::move(paths), x_, y_});
+}
+
+gboolean DropHandler::on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                                gpointer self) {
+  auto* handler = static_cast<DropHandler*>(self);
+  guarded([&] {
+    if (handler->deferred_leave_) {
+      g_source_remove(handler->deferred_leave_);
+      handler->deferred_leave_ = 0;
+    }
+    handler->x_ = saturate(x);
+    handler->y_ = saturate(y);
+    if (!handler->inside_) {
+      // There is no enter signal: the first motion is the enter, reported once the paths arrive.
+      handler->inside_ = true;
+      handler->awaiting_ = Awaiting::enter;
+      handler->request_paths(context, time);
+    } else if (handler->awaiting_ == Awaiting::nothing) {
+      handler->report(DragEvent::Phase::over);
+    }
+  });
+  gdk_drag_status(context, GDK_ACTION_COPY, time);
+  return TRUE;
+}
+
+gboolean DropHandler::on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                              gpointer self) {
+  auto* handler = static_cast<DropHandler*>(self);
+  guarded([&] {
+    // GTK sends drag-leave just before drag-drop; the drop cancels that leave.
+    if (handler->deferred_leave_) {
+      g_source_remove(handler->deferred_leave_);
+      handler->deferred_leave_ = 0;
+    }
+    handler->x_ = saturate(x);
+    handler->y_ = saturate(y);
+    handler->awaiting_ = Awaiting::drop;
+    handler->request_paths(context, time);
+  });
+  return TRUE;
+}
+
+void DropHandler::on_data(GtkWidget* view, GdkDragContext* context, gint, gint,
+                          GtkSelectionData* data, guint, guint time, gpointer self) {
+  auto* handler = static_cast<DropHandler*>(self);
+  g_signal_stop_emission_by_name(view, "drag-data-received");
+  guarded([&] {
+    const Awaiting awaited = std::exchange(handler->awaiting_, Awaiting::nothing);
+    if (awaited == Awaiting::enter) {
+      handler->report(DragEvent::Phase::enter, file_paths(data));
+    } else if (awaited == Awaiting::drop) {
+      gtk_drag_finish(context, TRUE, FALSE, time);
+      handler->inside_ = false;
+      handler->report(DragEvent::Phase::drop, file_paths(data));
+    }
+  });
+}
+
+void DropHandler::on_leave(GtkWidget* view, GdkDragContext*, guint, gpointer self) {
+  auto* handler = static_cast<DropHandler*>(self);
+  g_signal_stop_emission_by_name(view, "drag-leave");
+  if (!handler->deferred_leave_) {
+    handler->deferred_leave_ = g_idle_add(on_deferred_leave, handler);
+  }
+}
+
+gboolean DropHandler::on_deferred_leave(gpointer self) {
+  auto* handler = static_cast<DropHandler*>(self);
+  handler->deferred_leave_ = 0;
+  guarded([&] {
+    handler->inside_ = false;
+    handler->awaiting_ = Awaiting::nothing;
+    handler->report(DragEvent::Phase::leave);
+  });
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace capsule::platform::gtk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/gtk/compat.hpp"
+#include "platform/web_view.hpp"
+
+namespace capsule::platform::gtk {
+
+// Takes every drag over a web view before the engine sees it (so the page gets
+// no DOM drag events and nothing navigates to a dropped file), answers with
+// copy, and reports the four phases.
+class DropHandler {
+ public:
+  DropHandler(GtkWidget* view, std::function<void(DragEvent)> report);
+  ~DropHandler();
+  DropHandler(const DropHandler&) = delete;
+  DropHandler& operator=(const DropHandler&) = delete;
+
+ private:
+  enum class Awaiting { nothing, enter, drop };
+
+  static gboolean on_motion(GtkWidget*, GdkDragContext*, gint x, gint y, guint time, gpointer);
+  static gboolean on_drop(GtkWidget*, GdkDragContext*, gint x, gint y, guint time, gpointer);
+  static void on_data(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData*, guint info,
+                      guint time, gpointer);
+  static void on_leave(GtkWidget*, GdkDragContext*, guint time, gpointer);
+  static gboolean on_deferred_leave(gpointer);
+
+  void request_paths(GdkDragContext* context, guint time);
+  void report(DragEvent::Phase phase, std::vector<std::string> paths = {});
+
+  GtkWidget* view_;
+  std::function<void(DragEvent)> report_;
+  std::vector<gulong> handlers_;
+  bool inside_ = false;
+  Awaiting awaiting_ = Awaiting::nothing;
+  std::int32_t x_ = 0;
+  std::int32_t y_ = 0;
+  guint deferred_leave_ = 0;
+};
+
+}  // namespace capsule::platform::gtk

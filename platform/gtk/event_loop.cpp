@@ -1,0 +1,53 @@
+#include "platform/event_loop.hpp"
+
+#include <unistd.h>
+
+#include <thread>
+
+#include "base/fatal.hpp"
+#include "platform/gtk/compat.hpp"
+#include "platform/gtk/guard.hpp"
+#include "platform/gtk/main_thread.hpp"
+
+namespace capsule::platform {
+
+namespace {
+
+class GtkEventLoop final : public EventLoop {
+ public:
+  GtkEventLoop() : loop_thread_(std::this_thread::get_id()) {}
+
+  void run(std::function<void()> on_ready) override {
+    post(std::move(on_ready));
+    gtk_main();
+    if (auto failure = gtk::take_held_failure()) std::rethrow_exception(failure);
+  }
+
+  void quit() override {
+    if (gtk_main_level() > 0) gtk_main_quit();
+  }
+
+  void post(std::function<void()> task) override { gtk::post_to_main(std::move(task)); }
+
+  bool on_loop_thread() const override { return std::this_thread::get_id() == loop_thread_; }
+
+ private:
+  std::thread::id loop_thread_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<EventLoop>> EventLoop::create(const ApplicationIdentity& identity) {
+  if (getpid() != gettid()) fatal("the event loop must be created on the main thread");
+  g_set_prgname(identity.identifier.c_str());
+  g_set_application_name(identity.name.c_str());
+  // Native Wayland ignores window positions and has no primary monitor.
+  gdk_set_allowed_backends("x11,wayland");
+  // Never hand the toolkit argv: the program ignores its command line.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return make_error("cannot open a display: no X11 or Wayland display is available");
+  }
+  return std::unique_ptr<EventLoop>(new GtkEventLoop());
+}
+
+}  // namespace capsule::platform

@@ -1,0 +1,83 @@
+#include "platform/gtk/mouse_navigation.hpp"
+
+#include "mouse_navigation_js.hpp"
+#include "platform/gtk/gobject.hpp"
+#include "platform/gtk/guard.hpp"
+
+namespace capsule::platform::gtk {
+
+namespace {
+constexpr guint kBackButton = 8;
+constexpr guint kForwardButton = 9;
+}  // namespace
+
+MouseNavigation::MouseNavigation(WebKitWebView* view) : view_(view) {
+  // Connected ahead of the engine's handlers, which then never see these buttons.
+  handlers_ = {
+      g_signal_connect(view, "button-press-event", G_CALLBACK(on_button), this),
+      g_signal_connect(view, "button-release-event", G_CALLBACK(on_button), this),
+  };
+}
+
+MouseNavigation::~MouseNavigation() {
+  for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
+}
+
+gboolean MouseNavigation::on_button(GtkWidget*, GdkEventButton* event, gpointer self) {
+  if (event->button != kBackButton && event->button != kForwardButton) return FALSE;
+  // Double and triple presses repeat a press already seen; clicks are counted below.
+  if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) return TRUE;
+  guarded([&] { static_cast<MouseNavigation*>(self)->dispatch(event, event->type == GDK_BUTTON_PRESS); });
+  return TRUE;
+}
+
+void MouseNavigation::dispatch(const GdkEventButton* event, bool press) {
+  const bool forward = event->button == kForwardButton;
+  if (press) {
+    gint double_click_ms = 400;
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &double_click_ms, nullptr);
+    const bool repeat = event->button == last_button_ &&
+                        event->time - last_press_time_ <= static_cast<guint32>(double_click_ms);
+    click_count_ = repeat ? click_count_ + 1 : 1;
+    last_button_ = event->button;
+    last_press_time_ = event->time;
+  }
+  const auto state = event->state;
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+  auto add = [&](const char* name, GVariant* value) {
+    g_variant_builder_add(&arguments, "{sv}", name, value);
+  };
+  add("type", g_variant_new_string(press ? "mousedown" : "mouseup"));
+  add("button", g_variant_new_int32(forward ? 4 : 3));
+  add("buttons", g_variant_new_int32(press ? (forward ? 16 : 8) : 0));
+  add("x", g_variant_new_double(event->x));
+  add("y", g_variant_new_double(event->y));
+  add("screenX", g_variant_new_double(event->x_root));
+  add("screenY", g_variant_new_double(event->y_root));
+  add("detail", g_variant_new_int32(click_count_));
+  add("ctrlKey", g_variant_new_boolean((state & GDK_CONTROL_MASK) != 0));
+  add("shiftKey", g_variant_new_boolean((state & GDK_SHIFT_MASK) != 0));
+  add("altKey", g_variant_new_boolean((state & GDK_MOD1_MASK) != 0));
+  add("metaKey", g_variant_new_boolean((state & GDK_SUPER_MASK) != 0));
+  const auto& body = embedded::mouse_navigation_js;
+  webkit_web_view_call_async_javascript_function(
+      view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),
+      nullptr, nullptr, nullptr, press ? nullptr : on_dispatched,
+      press ? nullptr : GINT_TO_POINTER(forward ? 1 : 0));
+}
+
+void MouseNavigation::on_dispatched(GObject* view, GAsyncResult* result, gpointer forward) {
+  GError* raw_error = nullptr;
+  GObjectPtr<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
+      WEBKIT_WEB_VIEW(view), result, &raw_error));
+  GErrorPtr error(raw_error);
+  if (!value || !jsc_value_is_boolean(value.get()) || !jsc_value_to_boolean(value.get())) return;
+  if (GPOINTER_TO_INT(forward)) {
+    webkit_web_view_go_forward(WEBKIT_WEB_VIEW(view));
+  } else {
+    webkit_web_view_go_back(WEBKIT_WEB_VIEW(view));
+  }
+}
+
+}  // namespace capsule::platform::gtk

@@ -1,0 +1,100 @@
+#include "platform/gtk/scheme_request.hpp"
+
+#include <libsoup/soup.h>
+
+#include "platform/gtk/gobject.hpp"
+#include "platform/gtk/main_thread.hpp"
+
+namespace capsule::platform::gtk {
+
+namespace {
+
+std::string read_body(GInputStream* stream) {
+  std::string body;
+  if (!stream) return body;
+  char chunk[16384];
+  while (true) {
+    GError* raw_error = nullptr;
+    const gssize read = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, &raw_error);
+    GErrorPtr error(raw_error);
+    if (read <= 0) break;
+    body.append(chunk, static_cast<std::size_t>(read));
+  }
+  return body;
+}
+
+void finish(WebKitURISchemeRequest* request, HttpResponse response) {
+  auto* body = new std::string(std::move(response.body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer data) { delete static_cast<std::string*>(data); },
+                                             body);
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
+  g_bytes_unref(bytes);
+
+  GObjectPtr<WebKitURISchemeResponse> answer(webkit_uri_scheme_response_new(stream.get(), length));
+  webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : response.headers.entries()) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  // The page reads Content-Type from the header map; the engine renders by the separate type.
+  if (auto type = response.headers.get("Content-Type")) {
+    webkit_uri_scheme_response_set_content_type(answer.get(), std::string(*type).c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(answer.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, answer.get());
+}
+
+class GtkSchemeResponder final : public SchemeResponder {
+ public:
+  explicit GtkSchemeResponder(WebKitURISchemeRequest* request) : request_(retain(request)) {}
+
+  ~GtkSchemeResponder() override {
+    // The request object may only be released on the loop thread.
+    if (request_ && !on_main_thread()) post_to_main([request = std::shared_ptr<WebKitURISchemeRequest>(
+                                    request_.release(), GObjectUnref{})] {});
+  }
+
+  void respond(HttpResponse response) override {
+    if (!request_) return;
+    if (on_main_thread()) {
+      finish(request_.get(), std::move(response));
+      request_.reset();
+      return;
+    }
+    std::shared_ptr<WebKitURISchemeRequest> request(request_.release(), GObjectUnref{});
+    post_to_main([request, response = std::move(response)]() mutable {
+      finish(request.get(), std::move(response));
+    });
+  }
+
+ private:
+  GObjectPtr<WebKitURISchemeRequest> request_;
+};
+
+}  // namespace
+
+HttpRequest read_scheme_request(WebKitURISchemeRequest* request) {
+  HttpRequest out;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  out.method = method ? method : "GET";
+  out.url = webkit_uri_scheme_request_get_uri(request);
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    soup_message_headers_foreach(
+        headers,
+        [](const char* name, const char* value, gpointer target) {
+          static_cast<HttpHeaders*>(target)->add(name, value);
+        },
+        &out.headers);
+  }
+  GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  out.body = read_body(body.get());
+  return out;
+}
+
+std::unique_ptr<SchemeResponder> make_scheme_responder(WebKitURISchemeRequest* request) {
+  return std::make_unique<GtkSchemeResponder>(request);
+}
+
+}  // namespace capsule::platform::gtk

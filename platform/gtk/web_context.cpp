@@ -1,0 +1,79 @@
+#include "platform/gtk/web_context.hpp"
+
+#include <map>
+#include <set>
+
+#include "platform/gtk/gobject.hpp"
+#include "platform/gtk/guard.hpp"
+#include "platform/gtk/scheme_request.hpp"
+
+namespace capsule::platform::gtk {
+
+namespace {
+
+std::map<WebKitWebView*, std::vector<CustomScheme>>& scheme_handlers() {
+  static std::map<WebKitWebView*, std::vector<CustomScheme>> handlers;
+  return handlers;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  // No download is ever saved.
+  webkit_download_cancel(download);
+}
+
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
+  guarded([&] {
+    const std::string_view scheme = static_cast<const char*>(scheme_name);
+    auto& handlers = scheme_handlers();
+    auto view = handlers.find(webkit_uri_scheme_request_get_web_view(request));
+    if (view != handlers.end()) {
+      for (const CustomScheme& custom : view->second) {
+        if (custom.name != scheme) continue;
+        custom.handler(read_scheme_request(request), make_scheme_responder(request));
+        return;
+      }
+    }
+    GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no handler for %s on this view",
+                                static_cast<const char*>(scheme_name)));
+    webkit_uri_scheme_request_finish_error(request, error.get());
+  });
+}
+
+}  // namespace
+
+WebKitWebContext* shared_web_context(const std::string& data_store_name) {
+  static WebKitWebContext* context = [&] {
+    GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), data_store_name.c_str(), nullptr));
+    GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), data_store_name.c_str(), nullptr));
+    GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
+        "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
+    WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data.get());
+    // Cookies are kept in memory only unless given a file.
+    GCharPtr cookies(g_build_filename(data_dir.get(), "cookies.sqlite", nullptr));
+    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(created),
+                                                 cookies.get(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_signal_connect(created, "download-started", G_CALLBACK(on_download_started), nullptr);
+    return created;
+  }();
+  return context;
+}
+
+void register_scheme(WebKitWebContext* context, const std::string& scheme) {
+  static std::set<std::string> registered;
+  if (!registered.insert(scheme).second) return;
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_scheme_request,
+                                         g_strdup(scheme.c_str()), g_free);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  // Without this an https page's fetch of the scheme is blocked as mixed content.
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+void attach_scheme_handlers(WebKitWebView* view, std::vector<CustomScheme> schemes) {
+  scheme_handlers()[view] = std::move(schemes);
+}
+
+void detach_scheme_handlers(WebKitWebView* view) { scheme_handlers().erase(view); }
+
+}  // namespace capsule::platform::gtk

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/http.hpp"
+#include "base/result.hpp"
+#include "platform/window.hpp"
+
+namespace capsule::platform {
+
+// Finishes one custom-scheme request. Thread-safe: the answer is carried to the
+// loop thread. Dropping it unanswered leaves the page's request pending.
+class SchemeResponder {
+ public:
+  virtual ~SchemeResponder() = default;
+  virtual void respond(HttpResponse response) = 0;
+};
+
+using SchemeHandler = std::function<void(HttpRequest, std::unique_ptr<SchemeResponder>)>;
+
+struct CustomScheme {
+  std::string name;
+  SchemeHandler handler;
+};
+
+struct ScriptMessageHandler {
+  std::string name;
+  // The page posted a string; other message bodies are ignored.
+  std::function<void(std::string message)> on_message;
+};
+
+struct DragEvent {
+  enum class Phase { enter, over, drop, leave };
+  Phase phase = Phase::enter;
+  std::vector<std::string> paths;  // enter and drop only
+  std::int32_t x = 0;              // web view points, origin at its top-left
+  std::int32_t y = 0;
+};
+
+enum class EditingCommand { undo, redo, cut, copy, paste, select_all };
+
+struct WebViewOptions {
+  std::string url;
+  // Run in this order in every main-frame document before the page's own scripts.
+  std::vector<std::string> initialization_scripts;
+  std::vector<CustomScheme> schemes;
+  std::vector<ScriptMessageHandler> message_handlers;
+  std::optional<std::string> user_agent;
+  // Reverse-DNS name of the persistent website data store.
+  std::string data_store_name;
+  // Present: drags over the view are taken from the engine and reported here.
+  std::function<void(DragEvent)> on_drag;
+  // Asked for every navigation; false cancels it.
+  std::function<bool(const std::string& url)> allow_navigation;
+  std::function<void(const std::string& url)> page_loaded;
+  // The engine's content process died; the view is blank until something loads.
+  std::function<void()> web_process_terminated;
+};
+
+// A web view filling a window's content area. Main thread only.
+class WebView {
+ public:
+  static Result<std::unique_ptr<WebView>> create(Window& window, WebViewOptions options);
+
+  virtual ~WebView() = default;
+
+  virtual void load_url(const std::string& url) = 0;
+  virtual void reload() = 0;
+  virtual std::string url() const = 0;
+  // Fire and forget; errors of the script stay in the page.
+  virtual void evaluate_script(const std::string& source) = 0;
+  virtual void execute_editing_command(EditingCommand command) = 0;
+  virtual void focus() = 0;
+};
+
+}  // namespace capsule::platform
