@@ -1,0 +1,73 @@
+#include "host/menu/default_menu.hpp"
+
+#include <string>
+#include <utility>
+
+#include "host/menu/mnemonic.hpp"
+
+namespace capsule::menu {
+namespace {
+
+AboutData about_data(const PackageInfoView& package, const BundleInfoView& bundle) {
+  AboutData about;
+  about.name = std::string(package.name);
+  about.version = std::string(package.version);
+  if (bundle.copyright) about.copyright = std::string(*bundle.copyright);
+  if (bundle.publisher) about.authors = std::vector<std::string>{std::string(*bundle.publisher)};
+  return about;
+}
+
+Submenu submenu(std::string title, std::vector<MenuItem> items,
+                std::optional<std::string_view> identifier = std::nullopt) {
+  Submenu s;
+  s.title = std::move(title);
+  if (identifier) s.identifier = std::string(*identifier);
+  s.items = std::move(items);
+  return s;
+}
+
+}  // namespace
+
+Menu default_menu(const PackageInfoView& package, std::string_view system_app_name,
+                  const BundleInfoView& bundle) {
+  const auto item = [&](Role role) { return MenuItem::predefined(role, system_app_name); };
+  const MenuItem separator = MenuItem::separator();
+
+  Menu menu;
+  // The package name is the application menu's title as it stands, not a marker text.
+  menu.submenus.push_back(
+      submenu(escape_mnemonic_markers(package.name),
+              {
+                  MenuItem::about_item(system_app_name, about_data(package, bundle)),
+                  separator,
+                  item(Role::services),
+                  separator,
+                  item(Role::hide),
+                  item(Role::hide_others),
+                  separator,
+                  item(Role::quit),
+              }));
+  menu.submenus.push_back(submenu("File", {item(Role::close_window)}));
+  menu.submenus.push_back(submenu("Edit", {
+                                              item(Role::undo),
+                                              item(Role::redo),
+                                              separator,
+                                              item(Role::cut),
+                                              item(Role::copy),
+                                              item(Role::paste),
+                                              item(Role::select_all),
+                                          }));
+  menu.submenus.push_back(submenu("View", {item(Role::fullscreen)}));
+  menu.submenus.push_back(submenu("Window",
+                                  {
+                                      item(Role::minimize),
+                                      item(Role::maximize),
+                                      separator,
+                                      item(Role::close_window),
+                                  },
+                                  kWindowMenuId));
+  menu.submenus.push_back(submenu("Help", {}, kHelpMenuId));
+  return menu;
+}
+
+}  // namespace capsule::menu

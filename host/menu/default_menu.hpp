@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "host/menu/menu.hpp"
+
+namespace capsule::menu {
+
+// What the default menu needs of the package information.
+struct PackageInfoView {
+  std::string_view name;
+  std::string_view version;  // written out as a version text, "1.0.0"
+};
+
+// What it needs of the configuration record's bundle settings.
+struct BundleInfoView {
+  std::optional<std::string_view> publisher;
+  std::optional<std::string_view> copyright;
+};
+
+// The application menu (named after the package), then File, Edit, View, Window and Help.
+// `system_app_name` is the name the system reports for the running application; it goes into
+// the About, Hide and Quit titles, which are trimmed when it is empty.
+Menu default_menu(const PackageInfoView& package, std::string_view system_app_name,
+                  const BundleInfoView& bundle);
+
+}  // namespace capsule::menu

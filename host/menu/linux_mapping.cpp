@@ -1,0 +1,81 @@
+#include "host/menu/linux_mapping.hpp"
+
+#include <utility>
+
+namespace capsule::menu {
+
+std::optional<LinuxAction> linux_action(Role role) {
+  switch (role) {
+    case Role::copy: return LinuxAction::copy;
+    case Role::cut: return LinuxAction::cut;
+    case Role::paste: return LinuxAction::paste;
+    case Role::select_all: return LinuxAction::select_all;
+    case Role::undo: return LinuxAction::undo;
+    case Role::redo: return LinuxAction::redo;
+    case Role::minimize: return LinuxAction::iconify_window;
+    case Role::maximize: return LinuxAction::toggle_maximized;
+    case Role::fullscreen: return LinuxAction::toggle_fullscreen;
+    case Role::hide: return LinuxAction::iconify_all_windows;
+    case Role::show_all: return LinuxAction::deiconify_all_windows;
+    case Role::bring_all_to_front: return LinuxAction::present_all_windows;
+    case Role::close_window: return LinuxAction::close_window;
+    case Role::quit: return LinuxAction::quit;
+    case Role::about: return LinuxAction::show_about;
+    case Role::hide_others:
+    case Role::services: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<LinuxShortcut> linux_shortcut(const MenuItem& item) {
+  if (item.is_separator() || !item.shortcut || !linux_action(*item.role)) return std::nullopt;
+  // Control+Command+F would fold into a plain Ctrl+F, the page's find key.
+  if (*item.role == Role::fullscreen) return LinuxShortcut{.key = Key::function(11)};
+  const Modifiers& m = item.shortcut->modifiers;
+  // Ctrl already stands for Command; a shortcut that needs both keys has no Linux form.
+  if (m.primary && m.control) return std::nullopt;
+  return LinuxShortcut{
+      .control = m.primary || m.control, .alt = m.alt, .shift = m.shift, .key = item.shortcut->key};
+}
+
+std::string accelerator_text(const LinuxShortcut& shortcut) {
+  std::string text;
+  if (shortcut.control) text += "<Control>";
+  if (shortcut.alt) text += "<Alt>";
+  if (shortcut.shift) text += "<Shift>";
+  if (shortcut.key.kind() == Key::Kind::letter) {
+    text += static_cast<char>(shortcut.key.letter() - 'A' + 'a');
+  } else {
+    text += "F" + std::to_string(shortcut.key.function_number());
+  }
+  return text;
+}
+
+namespace {
+
+std::vector<MenuItem> linux_items(const std::vector<MenuItem>& items) {
+  std::vector<MenuItem> shown;
+  for (const MenuItem& item : items) {
+    if (item.is_separator()) {
+      if (!shown.empty() && !shown.back().is_separator()) shown.push_back(item);
+    } else if (linux_action(*item.role)) {
+      shown.push_back(item);
+    }
+  }
+  if (!shown.empty() && shown.back().is_separator()) shown.pop_back();
+  return shown;
+}
+
+}  // namespace
+
+Menu linux_menu(const Menu& menu) {
+  Menu shown;
+  for (const Submenu& submenu : menu.submenus) {
+    Submenu s = submenu;
+    s.items = linux_items(submenu.items);
+    shown.submenus.push_back(std::move(s));
+  }
+  return shown;
+}
+
+}  // namespace capsule::menu

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/menu/menu.hpp"
+#include "host/menu/role.hpp"
+#include "host/menu/shortcut.hpp"
+
+namespace capsule::menu {
+
+// What a role does on a Linux desktop, where the system carries out no menu action itself.
+enum class LinuxAction {
+  // Editing commands of the focused web view.
+  copy,
+  cut,
+  paste,
+  select_all,
+  undo,
+  redo,
+  // The active window.
+  iconify_window,
+  toggle_maximized,
+  toggle_fullscreen,
+  close_window,  // like its close button: the close request is emitted
+  // Every window of the application; there is no application-wide hide.
+  iconify_all_windows,
+  deiconify_all_windows,
+  present_all_windows,
+  quit,  // ends the loop at once, without a close request
+  show_about,
+};
+
+// Absent for Services and Hide Others, which have no meaning there: their items are not shown.
+std::optional<LinuxAction> linux_action(Role role);
+
+struct LinuxShortcut {
+  bool control = false;
+  bool alt = false;
+  bool shift = false;
+  Key key;
+
+  friend bool operator==(const LinuxShortcut&, const LinuxShortcut&) = default;
+};
+
+// The item's shortcut in Linux convention: the primary modifier is Ctrl, Full screen is F11,
+// and an item that is not shown has none.
+std::optional<LinuxShortcut> linux_shortcut(const MenuItem& item);
+
+// Accelerator text in GTK's syntax: "<Control><Shift>z", "F11".
+std::string accelerator_text(const LinuxShortcut& shortcut);
+
+// The menu as a Linux desktop shows it: items without a Linux action are left out, and so are
+// separators that would then stand first, last or next to another.
+Menu linux_menu(const Menu& menu);
+
+}  // namespace capsule::menu

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+
+#include "host/menu/linux_mapping.hpp"
+#include "host/menu/role.hpp"
+#include "host/menu/shortcut.hpp"
+
+// Readable failure messages for the menu types.
+namespace capsule::menu {
+
+inline void PrintTo(const Key& key, std::ostream* os) {
+  if (key.kind() == Key::Kind::letter) {
+    *os << key.letter();
+  } else {
+    *os << 'F' << key.function_number();
+  }
+}
+
+inline void PrintTo(const Shortcut& s, std::ostream* os) {
+  if (s.modifiers.control) *os << "Control+";
+  if (s.modifiers.alt) *os << "Alt+";
+  if (s.modifiers.shift) *os << "Shift+";
+  if (s.modifiers.primary) *os << "Primary+";
+  PrintTo(s.key, os);
+}
+
+inline void PrintTo(const LinuxShortcut& s, std::ostream* os) { *os << accelerator_text(s); }
+
+inline void PrintTo(Role role, std::ostream* os) {
+  *os << "Role(" << static_cast<int>(role) << ")";
+}
+
+}  // namespace capsule::menu
