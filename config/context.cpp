@@ -61,7 +61,10 @@ AppContext make_app_context() {
   const auto* pixels = reinterpret_cast<const std::uint8_t*>(embedded::default_window_icon.data());
   Image icon{{pixels, embedded::default_window_icon.size()}, kIconSide, kIconSide};
 
-  return AppContext{std::move(config), std::move(package), icon, std::nullopt, std::nullopt};
+  auto assets = std::make_shared<const assets::AssetStore>(assets::embedded_assets());
+
+  return AppContext{std::move(config), std::move(package), icon,        std::nullopt,
+                    std::nullopt,      std::move(assets)};
 }
 
 }  // namespace capsule::config

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "assets/asset_store.hpp"
 #include "config/image.hpp"
 #include "config/package_info.hpp"
 #include "config/record.hpp"
@@ -17,6 +19,7 @@ struct AppContext {
   Image default_window_icon;
   std::optional<Image> app_icon;
   std::optional<std::string> global_page_api_scripts;
+  std::shared_ptr<const assets::AssetStore> assets;
 };
 
 using ContextConstructor = std::function<AppContext()>;

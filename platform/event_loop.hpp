@@ -33,6 +33,9 @@ class EventLoop {
   virtual void post(std::function<void()> task) = 0;
 
   virtual bool on_loop_thread() const = 0;
+
+  // The name the system knows the running application by; empty when it knows none.
+  virtual std::string application_name() const = 0;
 };
 
 }  // namespace capsule::platform

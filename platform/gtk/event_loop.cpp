@@ -31,6 +31,11 @@ class GtkEventLoop final : public EventLoop {
 
   bool on_loop_thread() const override { return std::this_thread::get_id() == loop_thread_; }
 
+  std::string application_name() const override {
+    const char* name = g_get_application_name();
+    return name ? name : "";
+  }
+
  private:
   std::thread::id loop_thread_;
 };

@@ -1,0 +1,117 @@
+#include "host/app/app.hpp"
+
+#include <fmt/format.h>
+
+#include "base/fatal.hpp"
+#include "host/menu/default_menu.hpp"
+#include "host/menu/linux_mapping.hpp"
+
+namespace capsule::host {
+
+App::App(config::AppContext context, std::unique_ptr<platform::EventLoop> loop, SetupHook setup)
+    : context_(std::move(context)), loop_(std::move(loop)), setup_(std::move(setup)) {}
+
+// Web views go before the windows that hold them.
+App::~App() {
+  for (const auto& window : registry_.all_windows()) registry_.remove_window(window->label);
+}
+
+int App::run(RunEventCallback callback) {
+  {
+    std::lock_guard lock(state_mutex_);
+    main_thread_ = std::this_thread::get_id();
+  }
+  callback_ = std::move(callback);
+  loop_->run([this] { on_ready(); });
+  on_exit();
+  std::lock_guard lock(state_mutex_);
+  return exit_code_.value_or(0);
+}
+
+void App::report(const RunEvent& event) {
+  if (callback_) callback_(event);
+}
+
+void App::on_ready() {
+  for (const config::WindowConfig& window : context_.config.app.windows) {
+    if (!window.create) continue;
+    if (auto created = create_window(window); !created) {
+      fatal(fmt::format("Failed to setup app: {}", created.error().message));
+    }
+  }
+  if (setup_) {
+    if (auto done = setup_(*this); !done) {
+      fatal(fmt::format("Failed to setup app: {}", done.error().message));
+    }
+  }
+  report(run_event::Ready{});
+}
+
+void App::on_exit() {
+  report(run_event::Exit{});
+  resources_.clear();
+  for (const auto& window : registry_.all_windows()) window->resources.clear();
+  for (const auto& webview : registry_.all_webviews()) webview->resources.clear();
+}
+
+void App::request_exit(std::optional<int> code) {
+  post([this, code] {
+    report(run_event::ExitRequested{code});
+    {
+      std::lock_guard lock(state_mutex_);
+      exit_code_ = code.value_or(0);
+    }
+    loop_->quit();
+  });
+}
+
+void App::exit_now(int code) {
+  {
+    std::lock_guard lock(state_mutex_);
+    exit_code_ = code;
+  }
+  loop_->quit();
+}
+
+void App::post(std::function<void()> task) { loop_->post(std::move(task)); }
+
+void App::install_menu(menu::Menu menu) {
+  std::lock_guard lock(menu_mutex_);
+  menu_ = menu::linux_menu(menu);
+}
+
+void App::on_window_destroyed(const std::string& label) {
+  // The toolkit is still inside the window's destruction: let go of it on a later turn.
+  post([this, label] {
+    const std::size_t remaining = registry_.remove_window(label);
+    report(run_event::WindowDestroyed{label});
+    if (remaining == 0) request_exit();
+  });
+}
+
+Builder& Builder::setup(SetupHook hook) {
+  setup_ = std::move(hook);
+  return *this;
+}
+
+Result<std::unique_ptr<App>> Builder::build(config::AppContext context) {
+  const std::string name = context.config.product_name.value_or(context.package_info.name);
+  auto loop = platform::EventLoop::create({name, context.config.identifier});
+  if (!loop) return loop.error();
+  const config::Image& icon = context.default_window_icon;
+  platform::Window::set_default_icon(icon.rgba.data(), static_cast<int>(icon.width),
+                                     static_cast<int>(icon.height));
+  std::unique_ptr<App> app(new App(std::move(context), std::move(*loop), std::move(setup_)));
+
+  const auto& package = app->context_.package_info;
+  const std::string version = package.version.to_string();
+  const auto& packaging = app->context_.config.packaging;
+  menu::BundleInfoView bundle;
+  if (packaging.publisher) bundle.publisher = *packaging.publisher;
+  if (packaging.copyright) bundle.copyright = *packaging.copyright;
+  app->install_menu(
+      menu::default_menu({package.name, version}, app->loop_->application_name(), bundle));
+  return app;
+}
+
+}  // namespace capsule::host

@@ -1,0 +1,191 @@
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "assets/shell_scheme.hpp"
+#include "assets/window_origin.hpp"
+#include "host/app/app.hpp"
+#include "host/menu/linux_mapping.hpp"
+#include "host/window/centering.hpp"
+#include "platform/screen.hpp"
+#include "platform/web_view.hpp"
+
+namespace capsule::host {
+
+namespace {
+
+std::string start_url(const config::WebviewUrl& url) {
+  if (const auto* external = std::get_if<config::ExternalUrl>(&url)) return external->url.href();
+  if (const auto* custom = std::get_if<config::CustomProtocolUrl>(&url)) return custom->url.href();
+  const std::string& path = std::get<config::AppPath>(url).path;
+  return std::string(assets::kShellOrigin) + (path.starts_with('/') ? "" : "/") + path;
+}
+
+platform::Accelerator accelerator_of(const menu::LinuxShortcut& shortcut) {
+  platform::Accelerator accelerator;
+  if (shortcut.key.kind() == menu::Key::Kind::letter) {
+    accelerator.key = std::string(1, static_cast<char>(shortcut.key.letter() - 'A' + 'a'));
+  } else {
+    accelerator.key = fmt::format("F{}", shortcut.key.function_number());
+  }
+  accelerator.control = shortcut.control;
+  accelerator.alt = shortcut.alt;
+  accelerator.shift = shortcut.shift;
+  return accelerator;
+}
+
+std::optional<platform::LogicalSize> size_limit(const std::optional<double>& width,
+                                                const std::optional<double>& height) {
+  if (!width && !height) return std::nullopt;
+  return platform::LogicalSize{width.value_or(0), height.value_or(0)};
+}
+
+}  // namespace
+
+platform::MenuBar App::menu_bar_for(const std::string& window_label) {
+  std::lock_guard lock(menu_mutex_);
+  platform::MenuBar bar;
+  if (!menu_) return bar;
+  for (const menu::Submenu& submenu : menu_->submenus) {
+    platform::MenuBarMenu rendered{submenu.title, {}};
+    for (const menu::MenuItem& item : submenu.items) {
+      platform::MenuEntry entry;
+      if (item.is_separator()) {
+        entry.separator = true;
+      } else {
+        entry.label = item.title;
+        if (auto shortcut = menu::linux_shortcut(item)) entry.accelerator = accelerator_of(*shortcut);
+        entry.on_activate = [this, window_label, item] { on_menu_action(window_label, item); };
+      }
+      rendered.entries.push_back(std::move(entry));
+    }
+    bar.push_back(std::move(rendered));
+  }
+  return bar;
+}
+
+void App::on_menu_action(const std::string& window_label, const menu::MenuItem& item) {
+  const auto action = item.role ? menu::linux_action(*item.role) : std::nullopt;
+  if (!action) return;
+  auto window = registry_.window(window_label);
+  auto editing = [&](platform::EditingCommand command) {
+    for (const std::string& label : registry_.webviews_of(window_label)) {
+      if (auto webview = registry_.webview(label)) webview->view->execute_editing_command(command);
+    }
+  };
+  using menu::LinuxAction;
+  switch (*action) {
+    case LinuxAction::copy: return editing(platform::EditingCommand::copy);
+    case LinuxAction::cut: return editing(platform::EditingCommand::cut);
+    case LinuxAction::paste: return editing(platform::EditingCommand::paste);
+    case LinuxAction::select_all: return editing(platform::EditingCommand::select_all);
+    case LinuxAction::undo: return editing(platform::EditingCommand::undo);
+    case LinuxAction::redo: return editing(platform::EditingCommand::redo);
+    case LinuxAction::quit: return exit_now(0);
+    case LinuxAction::iconify_all_windows:
+      for (const auto& each : registry_.all_windows()) each->window->minimize();
+      return;
+    case LinuxAction::deiconify_all_windows:
+    case LinuxAction::present_all_windows:
+      for (const auto& each : registry_.all_windows()) each->window->show_and_focus();
+      return;
+    default: break;
+  }
+  if (!window) return;
+  switch (*action) {
+    case LinuxAction::iconify_window: return window->window->minimize();
+    case LinuxAction::toggle_maximized: return window->window->toggle_maximized();
+    case LinuxAction::toggle_fullscreen: return window->window->toggle_fullscreen();
+    case LinuxAction::close_window: return window->window->request_close();
+    case LinuxAction::show_about: {
+      platform::AboutInfo about{context_.package_info.name, std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt};
+      if (item.about) {
+        if (item.about->name) about.name = *item.about->name;
+        about.version = item.about->version;
+        about.copyright = item.about->copyright;
+        about.comments = item.about->comments;
+        about.website = item.about->website;
+      }
+      return window->window->show_about_dialog(about);
+    }
+    default: return;
+  }
+}
+
+Result<void> App::create_window(const config::WindowConfig& config) {
+  const std::string& label = config.label;
+  if (registry_.has_window(label) || registry_.has_webview(label)) {
+    return make_error(fmt::format("a webview with label `{}` already exists", label));
+  }
+  if (config.data_directory) {
+    std::error_code error;
+    std::filesystem::create_directories(*config.data_directory, error);
+    if (error) return make_error(error.message());
+  }
+
+  platform::WindowOptions options;
+  options.title = config.title;
+  options.content_size = {config.width, config.height};
+  options.min_content_size = size_limit(config.min_width, config.min_height);
+  options.max_content_size = size_limit(config.max_width, config.max_height);
+  options.resizable = config.resizable;
+  options.decorations = config.decorations;
+  options.maximized = config.maximized;
+  options.fullscreen = config.fullscreen;
+  options.always_on_top = config.always_on_top;
+  options.skip_taskbar = config.skip_taskbar;
+  if (config.x && config.y) options.content_position = platform::LogicalPosition{*config.x, *config.y};
+  if (config.center || config.prevent_overflow) {
+    if (auto monitor = platform::primary_monitor()) {
+      options.content_position = centred_position({options.content_size, options.min_content_size,
+                                                   options.max_content_size,
+                                                   config.prevent_overflow, monitor->work_area,
+                                                   static_cast<double>(monitor->scale_factor)});
+    }
+  }
+  options.menu_bar = menu_bar_for(label);
+  options.events.close_requested = [this, label] {
+    report(run_event::WindowCloseRequested{label});
+    return false;
+  };
+  options.events.destroyed = [this, label] { on_window_destroyed(label); };
+
+  auto window = platform::Window::create(std::move(options));
+  if (!window) return make_error("failed to create window");
+
+  const std::string url = start_url(config.url);
+  auto origin_url = parse_url(url);
+  const std::string origin = origin_url ? assets::window_origin(*origin_url) : "null";
+
+  platform::WebViewOptions view_options;
+  view_options.url = url;
+  view_options.user_agent = config.user_agent;
+  view_options.data_store_name = context_.config.identifier;
+  view_options.schemes.push_back(
+      {std::string(assets::kShellScheme),
+       [this, origin](HttpRequest request, std::unique_ptr<platform::SchemeResponder> responder) {
+         responder->respond(assets::serve_shell_request(*context_.assets, request, origin));
+       }});
+  const std::string service_url = url;
+  view_options.web_process_terminated = [this, label, service_url] {
+    // A blank window helps nobody: start the service page afresh.
+    if (auto webview = registry_.webview(label)) webview->view->load_url(service_url);
+  };
+
+  auto view = platform::WebView::create(**window, std::move(view_options));
+  if (!view) return make_error(fmt::format("failed to create webview: {}", view.error().message));
+
+  auto window_record = std::make_shared<WindowRecord>();
+  window_record->label = label;
+  window_record->window = std::move(*window);
+  auto webview_record = std::make_shared<WebviewRecord>();
+  webview_record->label = label;
+  webview_record->view = std::move(*view);
+  if (config.visible) window_record->window->show_and_focus();
+  registry_.add_window(window_record);
+  registry_.add_webview(webview_record, label);
+  return {};
+}
+
+}  // namespace capsule::host

@@ -1,0 +1,72 @@
+#include "src/startup.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "base/fatal.hpp"
+#include "base/stack_thread.hpp"
+#include "host/app/app.hpp"
+#include "src/setup_hook.hpp"
+
+namespace capsule {
+
+namespace {
+
+constexpr std::size_t kContextStackSize = 8u << 20;
+constexpr const char* kContextThreadName = "gen-app-context";
+
+// The context is built on a thread of its own with an 8 MiB stack; the main
+// thread only waits for it.
+config::AppContext build_context(const config::ContextConstructor& construct_context) {
+  std::optional<config::AppContext> context;
+  auto started = run_on_stack_thread(kContextThreadName, kContextStackSize, [&] {
+    try {
+      context.emplace(construct_context());
+    } catch (const FatalError& error) {
+      write_fatal_report(error);
+    } catch (const std::exception& error) {
+      write_fatal_report(FatalError(error.what()));
+    }
+  });
+  if (!started) fatal(fmt::format("unable to create thread with 8MiB stack: {}", started.error().message));
+  if (!context) {
+    std::fputs("error: failed to create the generated application context\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(kFatalExitStatus);
+  }
+  return std::move(*context);
+}
+
+// The error as its debug form: its type and the quoted message.
+std::string debug_form(const Error& error) {
+  std::string quoted;
+  for (char c : error.message) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return fmt::format("Error {{ message: \"{}\" }}", quoted);
+}
+
+}  // namespace
+
+void run_with(const config::ContextConstructor& construct_context) {
+  try {
+    host::Builder builder;
+    builder.setup(set_main_window_title);
+    config::AppContext context = build_context(construct_context);
+    auto app = builder.build(std::move(context));
+    if (!app) fatal(fmt::format("error while running the application: {}", debug_form(app.error())));
+    const int status = (*app)->run([](const host::RunEvent&) {});
+    app->reset();
+    std::exit(status);
+  } catch (...) {
+    die_with(std::current_exception());
+  }
+}
+
+void run() { run_with(config::make_app_context); }
+
+}  // namespace capsule
