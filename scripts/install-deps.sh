@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages this project needs, skipping what is present.
+# Usage: scripts/install-deps.sh run|test
+set -euo pipefail
+
+build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev
+       libbrotli-dev brotli libidn2-dev libasio-dev libfmt-dev)
+# WebKit aborts without a GL driver, and the product name needs a CJK font; both are only
+# recommended by the engine's package.
+runtime=(libgl1-mesa-dri fonts-noto-cjk)
+tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+       imagemagick openbox python3 python3-xlib nodejs desktop-file-utils appstream librsvg2-bin
+       icnsutils dpkg-dev file)
+
+case "${1:-}" in
+  run) wanted=("${build[@]}" "${runtime[@]}") ;;
+  test) wanted=("${build[@]}" "${runtime[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,142 @@
+"""Starts the real binary and looks at its windows through X11."""
+
+import os
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay, protocol
+
+TITLE = "云舟纪事"
+
+
+def binary():
+    return os.environ["CAPSULE_APP"]
+
+
+def test_host():
+    return os.environ["CAPSULE_TEST_HOST"]
+
+
+class Window:
+    def __init__(self, display, window):
+        self.display = display
+        self.window = window
+
+    @property
+    def id(self):
+        return self.window.id
+
+    def title(self):
+        net_wm_name = self.display.intern_atom("_NET_WM_NAME")
+        utf8 = self.display.intern_atom("UTF8_STRING")
+        prop = self.window.get_full_property(net_wm_name, utf8)
+        return prop.value.decode() if prop else None
+
+    def geometry(self):
+        """(x, y, width, height) of the client area in root coordinates."""
+        geometry = self.window.get_geometry()
+        root = self.display.screen().root
+        origin = self.window.translate_coords(root, 0, 0)
+        return (-origin.x, -origin.y, geometry.width, geometry.height)
+
+    def close(self):
+        """Asks the window to close, as the window manager's close button does."""
+        protocols = self.display.intern_atom("WM_PROTOCOLS")
+        delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(
+            window=self.window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
+
+
+class App:
+    """One run of the application (or of the test host) with a private home."""
+
+    def __init__(self, home=None, program=None, args=(), env=None):
+        self.program = program or binary()
+        self.args = list(args)
+        self._home_dir = None if home else tempfile.TemporaryDirectory(prefix="capsule-home-")
+        self.home = home or self._home_dir.name
+        self.extra_env = env or {}
+        self.process = None
+        self.stderr = None
+        self._display = None
+
+    def environment(self):
+        env = dict(os.environ)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.update({
+            "HOME": self.home,
+            "XDG_DATA_HOME": os.path.join(self.home, "data"),
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+        })
+        env.update(self.extra_env)
+        return env
+
+    def start(self):
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([self.program, *self.args], env=self.environment(),
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        return self
+
+    def display(self):
+        if self._display is None:
+            self._display = xdisplay.Display()
+        return self._display
+
+    def windows(self):
+        """Top-level windows of this process."""
+        d = self.display()
+        pid_atom = d.intern_atom("_NET_WM_PID")
+        found = []
+        for child in d.screen().root.query_tree().children:
+            prop = child.get_full_property(pid_atom, Xatom.CARDINAL)
+            if prop and prop.value[0] == self.process.pid:
+                attributes = child.get_attributes()
+                if attributes.map_state == X.IsViewable:
+                    found.append(Window(d, child))
+        return found
+
+    def wait_window(self, title=TITLE, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended with {self.process.returncode} "
+                                     f"before showing a window: {self.read_stderr()}")
+            for window in self.windows():
+                if title is None or window.title() == title:
+                    return window
+            time.sleep(0.05)
+        raise AssertionError(f"no window titled {title!r} within {timeout} s")
+
+    def wait(self, timeout=30):
+        """Waits for the process to end; returns (status, stderr text)."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError(f"the program did not end within {timeout} s")
+        return status, self.read_stderr()
+
+    def read_stderr(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self._display is not None:
+            self._display.close()
+            self._display = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self._home_dir:
+            self._home_dir.cleanup()

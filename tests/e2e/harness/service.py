@@ -1,0 +1,106 @@
+"""A loopback stand-in for the service the application shows."""
+
+import http.server
+import json
+import queue
+import threading
+import urllib.parse
+
+# The address the test build compiles in (CMakePresets.json, preset "test").
+SERVICE_PORT = 47615
+SERVICE_URL = f"http://127.0.0.1:{SERVICE_PORT}/"
+
+REPORT_SCRIPT = """
+<script>
+window.report = (kind, data) => fetch('/report', {
+  method: 'POST', headers: {'Content-Type': 'application/json'},
+  body: JSON.stringify({kind, data}),
+});
+window.addEventListener('error', e => report('page-error', String(e.message)));
+window.addEventListener('unhandledrejection', e => report('page-error', String(e.reason)));
+</script>
+"""
+
+
+def page(body, head=""):
+    """An HTML page with the report() helper available to its scripts."""
+    return ("<!DOCTYPE html><html><head><meta charset='utf-8'>" + REPORT_SCRIPT + head +
+            "</head><body>" + body + "</body></html>").encode()
+
+
+class Response:
+    def __init__(self, body, content_type="text/html; charset=utf-8", status=200, headers=None):
+        self.body = body if isinstance(body, bytes) else body.encode()
+        self.content_type = content_type
+        self.status = status
+        self.headers = headers or {}
+
+
+class Service:
+    """Serves `routes` (path -> Response or bytes) and collects what pages report."""
+
+    def __init__(self, routes):
+        self.routes = dict(routes)
+        self.reports = queue.Queue()
+        self.requests = []
+        service = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                path = urllib.parse.urlsplit(self.path).path
+                service.requests.append(("GET", self.path, dict(self.headers)))
+                route = service.routes.get(path)
+                if route is None:
+                    return self._send(Response(b"not found", "text/plain", 404))
+                if isinstance(route, bytes):
+                    route = Response(route)
+                self._send(route)
+
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length", 0))
+                body = self.rfile.read(length)
+                path = urllib.parse.urlsplit(self.path).path
+                service.requests.append(("POST", self.path, dict(self.headers)))
+                if path == "/report":
+                    service.reports.put(json.loads(body))
+                    return self._send(Response(b"{}", "application/json"))
+                self._send(Response(b"not found", "text/plain", 404))
+
+            def _send(self, response):
+                self.send_response(response.status)
+                self.send_header("Content-Type", response.content_type)
+                self.send_header("Content-Length", str(len(response.body)))
+                self.send_header("Cache-Control", "no-store")
+                for name, value in response.headers.items():
+                    self.send_header(name, value)
+                self.end_headers()
+                self.wfile.write(response.body)
+
+        http.server.ThreadingHTTPServer.allow_reuse_address = True
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", SERVICE_PORT), Handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+    def report(self, kind, timeout=30):
+        """The data of the next report of `kind`; page errors fail the wait at once."""
+        while True:
+            try:
+                entry = self.reports.get(timeout=timeout)
+            except queue.Empty:
+                raise AssertionError(f"the page sent no '{kind}' report within {timeout} s")
+            if entry["kind"] == kind:
+                return entry["data"]
+            if entry["kind"] == "page-error":
+                raise AssertionError(f"the page failed: {entry['data']}")

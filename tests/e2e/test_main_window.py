@@ -1,0 +1,126 @@
+"""The main window, its web view policies and the closing chain, on the real binary."""
+
+import os
+import time
+import unittest
+
+from harness.app import App, TITLE, test_host
+from harness.service import Response, Service, page
+
+PROBE = page("<a id='download' download href='/file.bin'>file</a>", head="""
+<title>A title of the page's own</title>
+<script>
+addEventListener('load', () => report('loaded', {
+  width: innerWidth, height: innerHeight, ratio: devicePixelRatio,
+  opened: window.open('about:blank') === null ? 'null' : 'window',
+  url: location.href,
+}));
+</script>""")
+
+
+class MainWindow(unittest.TestCase):
+    def test_geometry_title_and_closing(self):
+        with Service({"/": PROBE}) as service, App() as app:
+            window = app.wait_window()
+            loaded = service.report("loaded")
+            self.assertEqual((loaded["width"], loaded["height"]), (1200, 800))
+            self.assertEqual(loaded["opened"], "null")
+            # Xvfb without a window manager: the work area is the whole 1440 x 900 screen.
+            x, y, width, height = window.geometry()
+            self.assertEqual((x, y, width), ((1440 - 1200) // 2, (900 - 800) // 2, 1200))
+            self.assertGreater(height, 800, "the menu bar sits above the 800 px web view")
+            self.assertEqual(window.title(), TITLE)
+            window.close()
+            status, stderr = app.wait()
+            self.assertEqual((status, stderr), (0, ""))
+
+    def test_command_line_is_ignored(self):
+        with Service({"/": PROBE}) as service, App(args=["--display=:4242", "--help", "x"]) as app:
+            app.wait_window().close()
+            self.assertEqual(app.wait(), (0, ""))
+
+    def test_downloads_and_unshowable_responses_save_nothing(self):
+        routes = {
+            "/": page("<a id='download' download href='/file.bin'>file</a>", head="""
+                <script>addEventListener('load', () => {
+                  document.getElementById('download').click();
+                  setTimeout(() => report('navigating', {}).then(() => {
+                    location.href = '/attachment';
+                  }), 500);
+                });</script>"""),
+            "/file.bin": Response(b"\x00payload-one", "application/octet-stream"),
+            "/attachment": Response(b"\x00payload-two", "application/octet-stream",
+                                    headers={"Content-Disposition": "attachment; filename=a.bin"}),
+        }
+        with Service(routes) as service, App() as app:
+            window = app.wait_window()
+            service.report("navigating")
+            deadline = time.monotonic() + 10
+            while "/attachment" not in [path for _, path, _ in service.requests]:
+                self.assertLess(time.monotonic(), deadline, "the page never asked for /attachment")
+                time.sleep(0.1)
+            time.sleep(1.5)
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+            self.assertIn("/file.bin", [path for _, path, _ in service.requests])
+            saved = [os.path.join(root, name) for root, _, names in os.walk(app.home)
+                     for name in names if b"payload" in _read(root, name)]
+            self.assertEqual(saved, [])
+
+    def test_cookies_and_local_storage_survive_a_restart(self):
+        routes = {"/": page("", head="""<script>
+            addEventListener('load', () => {
+              const seen = {stored: localStorage.getItem('k'), cookie: document.cookie};
+              localStorage.setItem('k', 'kept');
+              document.cookie = 'c=kept; max-age=86400; path=/';
+              report('storage', seen);
+            });</script>""")}
+        with Service(routes) as service:
+            with App() as first:
+                window = first.wait_window()
+                self.assertEqual(service.report("storage"), {"stored": None, "cookie": ""})
+                time.sleep(0.5)
+                window.close()
+                self.assertEqual(first.wait(), (0, ""))
+                with App(home=first.home) as second:
+                    window = second.wait_window()
+                    self.assertEqual(service.report("storage"), {"stored": "kept", "cookie": "c=kept"})
+                    window.close()
+                    self.assertEqual(second.wait(), (0, ""))
+
+
+class StartupFailures(unittest.TestCase):
+    def test_failing_context_constructor_ends_with_101_before_any_window(self):
+        with App(program=test_host(), args=["failing-context"]) as app:
+            status, stderr = app.wait()
+            self.assertEqual(status, 101)
+            self.assertRegex(stderr, r"thread 'gen-app-context' panicked at tests/e2e/\S+:\d+:\d+:\n"
+                                     r"context constructor failed on purpose\n"
+                                     r"error: failed to create the generated application context\n$")
+            self.assertEqual(app.windows(), [])
+
+    def test_record_without_a_main_window_ends_with_101_after_ready(self):
+        with Service({"/": PROBE}), App(program=test_host(), args=["no-main-window"]) as app:
+            status, stderr = app.wait()
+            self.assertEqual(status, 101)
+            self.assertRegex(stderr, r"^thread 'main' panicked at src/setup_hook.cpp:\d+:\d+:\n"
+                                     r"webview `main` not found\n$")
+
+    def test_no_display_ends_with_101(self):
+        with App(env={"DISPLAY": ""}) as app:
+            status, stderr = app.wait()
+            self.assertEqual(status, 101)
+            self.assertIn("error while running the application", stderr)
+            self.assertIn("cannot open a display", stderr)
+
+
+def _read(root, name):
+    try:
+        with open(os.path.join(root, name), "rb") as f:
+            return f.read(1 << 20)
+    except OSError:
+        return b""
+
+
+if __name__ == "__main__":
+    unittest.main()
