@@ -43,7 +43,9 @@ DropHandler::DropHandler(GtkWidget* view, std::function<void(DragEvent)> report)
 }
 
 DropHandler::~DropHandler() {
-  for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
+  for (gulong id : handlers_) {
+    if (g_signal_handler_is_connected(view_, id)) g_signal_handler_disconnect(view_, id);
+  }
   if (deferred_leave_) g_source_remove(deferred_leave_);
 }
 

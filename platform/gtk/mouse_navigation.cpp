@@ -20,7 +20,9 @@ MouseNavigation::MouseNavigation(WebKitWebView* view) : view_(view) {
 }
 
 MouseNavigation::~MouseNavigation() {
-  for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
+  for (gulong id : handlers_) {
+    if (g_signal_handler_is_connected(view_, id)) g_signal_handler_disconnect(view_, id);
+  }
 }
 
 gboolean MouseNavigation::on_button(GtkWidget*, GdkEventButton* event, gpointer self) {

@@ -104,7 +104,9 @@ GtkWebViewImpl::GtkWebViewImpl(GtkWindowImpl& window, WebViewOptions options)
 GtkWebViewImpl::~GtkWebViewImpl() {
   drop_handler_.reset();
   mouse_navigation_.reset();
-  for (auto [instance, id] : handlers_) g_signal_handler_disconnect(instance, id);
+  for (auto [instance, id] : handlers_) {
+    if (g_signal_handler_is_connected(instance, id)) g_signal_handler_disconnect(instance, id);
+  }
   for (const auto& handler : message_handlers_) {
     webkit_user_content_manager_unregister_script_message_handler(content_manager_.get(),
                                                                   handler->name.c_str());

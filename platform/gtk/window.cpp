@@ -85,8 +85,12 @@ GtkWindowImpl::GtkWindowImpl(WindowOptions options) : options_(std::move(options
 }
 
 GtkWindowImpl::~GtkWindowImpl() {
-  for (auto [instance, id] : handlers_) g_signal_handler_disconnect(instance, id);
+  // A destroyed widget has already dropped its handlers.
+  for (auto [instance, id] : handlers_) {
+    if (g_signal_handler_is_connected(instance, id)) g_signal_handler_disconnect(instance, id);
+  }
   if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_));
+  if (content_) g_object_unref(content_);
   if (accelerators_) g_object_unref(accelerators_);
   g_object_unref(window_);
 }
@@ -147,7 +151,7 @@ void GtkWindowImpl::build_menu_bar(const MenuBar& menu_bar) {
 }
 
 void GtkWindowImpl::adopt_content(GtkWidget* web_view) {
-  content_ = web_view;
+  content_ = GTK_WIDGET(g_object_ref(web_view));
   gtk_box_pack_start(GTK_BOX(box_), web_view, TRUE, TRUE, 0);
   if (options_.min_content_size) {
     gtk_widget_set_size_request(web_view,

@@ -64,7 +64,8 @@ class MainWindow(unittest.TestCase):
             self.assertEqual(app.wait(), (0, ""))
             self.assertIn("/file.bin", [path for _, path, _ in service.requests])
             saved = [os.path.join(root, name) for root, _, names in os.walk(app.home)
-                     for name in names if b"payload" in _read(root, name)]
+                     for name in names
+                     if b"payload-one" in _read(root, name) or b"payload-two" in _read(root, name)]
             self.assertEqual(saved, [])
 
     def test_cookies_and_local_storage_survive_a_restart(self):

@@ -5,7 +5,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
 
 TITLE = "云舟纪事"
 
@@ -92,11 +92,13 @@ class App:
         pid_atom = d.intern_atom("_NET_WM_PID")
         found = []
         for child in d.screen().root.query_tree().children:
-            prop = child.get_full_property(pid_atom, Xatom.CARDINAL)
-            if prop and prop.value[0] == self.process.pid:
-                attributes = child.get_attributes()
-                if attributes.map_state == X.IsViewable:
-                    found.append(Window(d, child))
+            try:
+                prop = child.get_full_property(pid_atom, Xatom.CARDINAL)
+                if prop and prop.value[0] == self.process.pid:
+                    if child.get_attributes().map_state == X.IsViewable:
+                        found.append(Window(d, child))
+            except xerror.BadWindow:
+                continue  # gone while we looked
         return found
 
     def wait_window(self, title=TITLE, timeout=30):

@@ -36,6 +36,15 @@ class Response:
         self.headers = headers or {}
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    allow_reuse_address = True
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # The application drops its connections when it ends; that is not a failure.
+        pass
+
+
 class Service:
     """Serves `routes` (path -> Response or bytes) and collects what pages report."""
 
@@ -81,8 +90,7 @@ class Service:
                 self.end_headers()
                 self.wfile.write(response.body)
 
-        http.server.ThreadingHTTPServer.allow_reuse_address = True
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", SERVICE_PORT), Handler)
+        self.server = _Server(("127.0.0.1", SERVICE_PORT), Handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     def __enter__(self):
