@@ -9,7 +9,7 @@ bool in_query_set(unsigned char c) {
 }
 
 bool in_path_set(unsigned char c) {
-  return in_query_set(c) || c == '?' || c == '`' || c == '{' || c == '}';
+  return in_query_set(c) || c == '?' || c == '^' || c == '`' || c == '{' || c == '}';
 }
 
 bool in_userinfo_set(unsigned char c) {

@@ -217,8 +217,8 @@ TEST(ParseUrl, RemovesDotSegments) {
 TEST(ParseUrl, PercentEncodesPerComponent) {
   expect_hrefs(nullptr, {
       {"http://f:21/ b ? d # e ", "http://f:21/%20b%20?%20d%20#%20e"},
-      {"http://example.com/\"<>`{}|^", "http://example.com/%22%3C%3E%60%7B%7D|^"},
-      {"http://example.com/?\"<>`{}'", "http://example.com/?%22%3C%3E`{}%27"},
+      {"http://example.com/\"<>`{}|^", "http://example.com/%22%3C%3E%60%7B%7D|%5E"},
+      {"http://example.com/?\"<>`{}^'", "http://example.com/?%22%3C%3E`{}^%27"},
       {"sc://example.com/?\"'", "sc://example.com/?%22'"},
       {"http://example.com/#\"<>`{}#", "http://example.com/#%22%3C%3E%60{}#"},
       {"http://u[]^|;=:p;@h/", "http://u%5B%5D%5E%7C%3B%3D:p%3B@h/"},
