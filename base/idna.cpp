@@ -31,9 +31,9 @@ Result<std::string> idn2_to_ascii(const std::string& domain) {
   return std::string(output.get());
 }
 
-// ASCII labels never reach libidn2 unchecked: it applies IDNA2008's hyphen rules, which the URL
-// Standard leaves out. Lower-casing is all they need, except that an "xn--" label must be
-// Punycode for a valid label, which holds exactly when libidn2 encodes it back to itself.
+// ASCII labels stay away from libidn2, whose IDNA2008 hyphen rules the URL Standard leaves
+// out: lower-casing is all they need. An "xn--" label must be the Punycode of a valid label,
+// which holds exactly when libidn2 encodes it back to itself.
 Result<std::string> ascii_label_to_ascii(std::string_view label) {
   std::string lower = ascii_lowercase(label);
   if (!lower.starts_with("xn--")) return lower;
@@ -44,31 +44,34 @@ Result<std::string> ascii_label_to_ascii(std::string_view label) {
   return lower;
 }
 
-// The label separators of UTS #46: full stop and the three that it maps to full stop.
-std::size_t separator_length(std::string_view text, std::size_t at) {
-  if (text[at] == '.') return 1;
-  if (static_cast<unsigned char>(text[at]) < 0x80) return 0;
-  const std::string_view rest = text.substr(at);
-  for (const std::string_view dot : {"\u3002", "\uFF0E", "\uFF61"}) {
-    if (rest.starts_with(dot)) return dot.size();
+// UTS #46 maps these three to full stop before it splits a domain into labels.
+std::string with_full_stops(std::string_view domain) {
+  std::string out;
+  out.reserve(domain.size());
+  for (std::size_t i = 0; i < domain.size();) {
+    const std::string_view rest = domain.substr(i);
+    if (rest.starts_with("\u3002") || rest.starts_with("\uFF0E") || rest.starts_with("\uFF61")) {
+      out += '.';
+      i += 3;
+    } else {
+      out += domain[i++];
+    }
   }
-  return 0;
+  return out;
 }
 
 Result<std::string> labels_to_ascii(std::string_view domain) {
   std::string output;
-  std::size_t start = 0;
-  for (std::size_t i = 0;; ++i) {
-    const std::size_t separator = i < domain.size() ? separator_length(domain, i) : 0;
-    if (i < domain.size() && separator == 0) continue;
-    const std::string_view label = domain.substr(start, i - start);
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = domain.find('.', start);
+    const std::string_view label =
+        domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
     auto ascii = is_ascii(label) ? ascii_label_to_ascii(label) : idn2_to_ascii(std::string(label));
     if (!ascii.ok()) return ascii;
     output += ascii.value();
-    if (i >= domain.size()) return output;
+    if (dot == std::string_view::npos) return output;
     output += '.';
-    i += separator - 1;
-    start = i + 1;
+    start = dot + 1;
   }
 }
 
@@ -82,7 +85,7 @@ Result<std::string> domain_to_ascii(std::string_view domain) {
                                                 : idn2_to_ascii(std::string(domain));
   // libidn2 refuses a whole domain for an ASCII label with hyphens or for its total length,
   // both of which the standard accepts; the label-by-label pass decides then.
-  if (!result.ok() && !is_ascii(domain)) result = labels_to_ascii(domain);
+  if (!result.ok() && !is_ascii(domain)) result = labels_to_ascii(with_full_stops(domain));
   if (result.ok() && result.value().empty()) return make_error("domain name is empty");
   return result;
 }

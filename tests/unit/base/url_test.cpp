@@ -419,6 +419,8 @@ TEST(ParseUrl, InternationalDomainNames) {
       {"http://ab--c.com/", "http://ab--c.com/"},
       {"http://-x-.com/", "http://-x-.com/"},
       {"http://ab--c.\xE4\xBE\x8B\xE3\x81\x88/", "http://ab--c.xn--r8jz45g/"},
+      {"http://ab--c\xEF\xBD\xA1\xE4\xBE\x8B\xE3\x81\x88\xE3\x80\x82" "com/",
+       "http://ab--c.xn--r8jz45g.com/"},
       {"http://a_b.com/", "http://a_b.com/"},
       {"http://a..b./", "http://a..b./"},
       {"http://" + std::string(70, 'a') + ".com/", "http://" + std::string(70, 'a') + ".com/"},
