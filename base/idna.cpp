@@ -1,0 +1,93 @@
+#include "base/idna.hpp"
+
+#include <idn2.h>
+
+#include <memory>
+
+#include "base/text.hpp"
+
+namespace capsule {
+
+namespace {
+
+struct Idn2Free {
+  void operator()(char* text) const { idn2_free(text); }
+};
+
+bool is_ascii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+Result<std::string> idn2_to_ascii(const std::string& domain) {
+  char* raw = nullptr;
+  const int rc = idn2_to_ascii_8z(domain.c_str(), &raw, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
+  const std::unique_ptr<char, Idn2Free> output(raw);
+  if (rc != IDN2_OK) {
+    return make_error("invalid international domain name \"" + domain + "\": " + idn2_strerror(rc));
+  }
+  return std::string(output.get());
+}
+
+// ASCII labels stay away from libidn2, whose IDNA2008 hyphen rules the URL Standard leaves
+// out: lower-casing is all they need. An "xn--" label must be the Punycode of a valid label,
+// which holds exactly when libidn2 encodes it back to itself.
+Result<std::string> ascii_label_to_ascii(std::string_view label) {
+  std::string lower = ascii_lowercase(label);
+  if (!lower.starts_with("xn--")) return lower;
+  const auto encoded = idn2_to_ascii(lower);
+  if (!encoded.ok() || encoded.value() != lower) {
+    return make_error("invalid Punycode label \"" + lower + "\" in domain name");
+  }
+  return lower;
+}
+
+// UTS #46 maps these three to full stop before it splits a domain into labels.
+std::string with_full_stops(std::string_view domain) {
+  std::string out;
+  out.reserve(domain.size());
+  for (std::size_t i = 0; i < domain.size();) {
+    const std::string_view rest = domain.substr(i);
+    if (rest.starts_with("\u3002") || rest.starts_with("\uFF0E") || rest.starts_with("\uFF61")) {
+      out += '.';
+      i += 3;
+    } else {
+      out += domain[i++];
+    }
+  }
+  return out;
+}
+
+Result<std::string> labels_to_ascii(std::string_view domain) {
+  std::string output;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = domain.find('.', start);
+    const std::string_view label =
+        domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    auto ascii = is_ascii(label) ? ascii_label_to_ascii(label) : idn2_to_ascii(std::string(label));
+    if (!ascii.ok()) return ascii;
+    output += ascii.value();
+    if (dot == std::string_view::npos) return output;
+    output += '.';
+    start = dot + 1;
+  }
+}
+
+}  // namespace
+
+Result<std::string> domain_to_ascii(std::string_view domain) {
+  if (domain.find('\0') != std::string_view::npos) {
+    return make_error("domain name contains U+0000");
+  }
+  Result<std::string> result = is_ascii(domain) ? labels_to_ascii(domain)
+                                                : idn2_to_ascii(std::string(domain));
+  // libidn2 refuses a whole domain for an ASCII label with hyphens or for its total length,
+  // both of which the standard accepts; the label-by-label pass decides then.
+  if (!result.ok() && !is_ascii(domain)) result = labels_to_ascii(with_full_stops(domain));
+  if (result.ok() && result.value().empty()) return make_error("domain name is empty");
+  return result;
+}
+
+}  // namespace capsule
