@@ -40,7 +40,8 @@ convert "$icons/32x32.png" -depth 8 rgba:"$work/from-png.rgba"
 cmp -s "$rgba" "$work/from-png.rgba" || fail "$rgba: differs from the pixels of 32x32.png"
 # Premultiplied pixels never have a colour channel above their alpha.
 od -An -v -tu1 -w4 "$rgba" |
-  awk '$4 > 0 && $4 < 255 && ($1 > $4 || $2 > $4 || $3 > $4) { straight = 1 } END { exit !straight }' ||
+  awk '$4 > 0 && $4 < 255 && ($1 > $4 || $2 > $4 || $3 > $4) { straight = 1 }
+       END { exit !straight }' ||
   fail "$rgba: the pixels look premultiplied"
 
 want_ico="16x16 24x24 32x32 48x48 64x64 128x128 256x256 "
@@ -66,7 +67,8 @@ for size in 32 128 256; do
   if [[ -f "$icon" ]]; then expect_png "$icon" "$size"; else fail "missing $icon"; fi
 done
 svg="$share/icons/hicolor/scalable/apps/$app_id.svg"
-{ grep -qs '<svg ' "$svg" && identify "$svg" >/dev/null 2>&1; } || fail "$svg: missing or no SVG image"
+{ grep -qs '<svg ' "$svg" && identify "$svg" >/dev/null 2>&1; } ||
+  fail "$svg: missing or no SVG image"
 
 if [[ -f "$desktop" ]]; then
   desktop-file-validate "$desktop" || fail "$desktop: desktop-file-validate rejects it"
