@@ -10,7 +10,6 @@ namespace capsule::url_pattern {
 
 namespace {
 
-
 enum class TokenType { open, close, regexp, name, character, escaped, modifier, asterisk, end,
                        invalid };
 
