@@ -13,13 +13,17 @@ PermissionSet::PermissionSet(Catalogue catalogue, PermissionTables tables)
   for (const auto& entry : tables_.command_scopes) caches_->command.try_emplace(entry.first);
 }
 
+Error PermissionSet::unknown_scope(std::uint64_t scope_id) {
+  return make_error(fmt::format("scope id {} has no scope", scope_id));
+}
+
 Result<PermissionSet> PermissionSet::build(Catalogue catalogue, PermissionTables tables) {
   for (const CommandTable* table : {&tables.allowed, &tables.denied}) {
     for (const auto& [command, grants] : *table) {
       for (const Grant& grant : grants) {
         if (grant.scope_id && !tables.command_scopes.contains(*grant.scope_id)) {
-          return make_error(fmt::format("a grant for `{}` names scope id {}, which has no scope",
-                                        command, *grant.scope_id));
+          return make_error(fmt::format("a grant for `{}`: {}", command,
+                                        unknown_scope(*grant.scope_id).message));
         }
       }
     }

@@ -58,15 +58,17 @@ class PermissionSet {
   const Catalogue& catalogue() const { return catalogue_; }
 
   // The scopes of the grants that admitted a call, in grant order, each converted once per
-  // scope id. Grants without a scope id contribute nothing.
+  // scope id. Grants without a scope id contribute nothing; a scope id that the table lacks
+  // (only possible for grants made elsewhere) is an error.
   template <class T>
   Result<std::vector<std::shared_ptr<const TypedScope<T>>>> command_scopes(
       const std::vector<Grant>& grants, const ScopeConverter<T>& convert) const {
     std::vector<std::shared_ptr<const TypedScope<T>>> scopes;
     for (const Grant& grant : grants) {
       if (!grant.scope_id) continue;
-      auto scope = caches_->command.at(*grant.scope_id)
-                       .get_or_convert("", tables_.command_scopes.at(*grant.scope_id), convert);
+      const auto stored = tables_.command_scopes.find(*grant.scope_id);
+      if (stored == tables_.command_scopes.end()) return unknown_scope(*grant.scope_id);
+      auto scope = caches_->command.at(stored->first).get_or_convert("", stored->second, convert);
       if (!scope) return scope.error();
       scopes.push_back(std::move(*scope));
     }
@@ -91,6 +93,7 @@ class PermissionSet {
   };
 
   PermissionSet(Catalogue catalogue, PermissionTables tables);
+  static Error unknown_scope(std::uint64_t scope_id);
 
   Catalogue catalogue_;
   PermissionTables tables_;

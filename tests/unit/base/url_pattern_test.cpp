@@ -125,6 +125,8 @@ TEST(UrlPattern, MatchesConstructorStringPatterns) {
       {"https://h/#top", url("https", "h", "/", "", "", "top"), true},
       {"https://h/#top", url("https", "h", "/", "", "x", "top"), false},
       {"https://EXAMPLE.com/", url("https", "example.com", "/"), true},
+      {"http://[\\:\\:1]:8080/", url("http", "[::1]", "/", "8080"), true},
+      {"http://[\\:\\:1]/", url("http", "[::2]", "/"), false},
       {"HTTPS://h/", url("https", "h", "/"), true},
       {"https://h/café", url("https", "h", "/caf%C3%A9"), true},
       {"https://h/a b", url("https", "h", "/a%20b"), true},

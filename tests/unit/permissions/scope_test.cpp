@@ -80,6 +80,12 @@ TEST_F(Scopes, AFailedConversionIsReportedEveryTimeAndNotKept) {
   }
 }
 
+TEST_F(Scopes, AScopeIdOutsideTheTableIsAnError) {
+  auto scopes = set_->command_scopes({grant(9, LocalContext{}, {"*"})}, counting_converter());
+  ASSERT_FALSE(scopes.ok());
+  EXPECT_EQ(scopes.error().message, "scope id 9 has no scope");
+}
+
 TEST_F(Scopes, GlobalScopeIsKeptPerPlugin) {
   auto fs = set_->global_scope("fs", counting_converter());
   ASSERT_TRUE(fs.ok());
