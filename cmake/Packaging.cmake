@@ -16,11 +16,8 @@ if(TARGET capsule_app)
     set(CAPSULE_EXECUTABLE "${capsule_output_name}")
   endif()
 endif()
-# GDK's X11 window class is the program name with its first letter in upper case.
-string(SUBSTRING "${CAPSULE_EXECUTABLE}" 0 1 capsule_wm_class_head)
-string(SUBSTRING "${CAPSULE_EXECUTABLE}" 1 -1 capsule_wm_class_tail)
-string(TOUPPER "${capsule_wm_class_head}" capsule_wm_class_head)
-set(CAPSULE_WM_CLASS "${capsule_wm_class_head}${capsule_wm_class_tail}")
+# The program sets its window class to the application ID, so windows match this entry.
+set(CAPSULE_WM_CLASS "${CAPSULE_APP_ID}")
 
 configure_file("${CAPSULE_PACKAGING_SOURCE_DIR}/${CAPSULE_APP_ID}.desktop.in"
                "${CAPSULE_PACKAGING_BINARY_DIR}/${CAPSULE_APP_ID}.desktop" @ONLY)

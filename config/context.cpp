@@ -63,8 +63,13 @@ AppContext make_app_context() {
 
   auto assets = std::make_shared<const assets::AssetStore>(assets::embedded_assets());
 
-  return AppContext{std::move(config), std::move(package), icon,        std::nullopt,
-                    std::nullopt,      std::move(assets)};
+  return AppContext{std::move(config),
+                    std::move(package),
+                    icon,
+                    std::nullopt,
+                    std::nullopt,
+                    acl::compiled_permission_set(),
+                    std::move(assets)};
 }
 
 }  // namespace capsule::config

@@ -8,6 +8,7 @@
 #include "assets/asset_store.hpp"
 #include "config/image.hpp"
 #include "config/package_info.hpp"
+#include "config/permissions/permission_set.hpp"
 #include "config/record.hpp"
 
 namespace capsule::config {
@@ -19,6 +20,7 @@ struct AppContext {
   Image default_window_icon;
   std::optional<Image> app_icon;
   std::optional<std::string> global_page_api_scripts;
+  acl::PermissionSet permissions;
   std::shared_ptr<const assets::AssetStore> assets;
 };
 

@@ -44,7 +44,9 @@ class GtkEventLoop final : public EventLoop {
 
 Result<std::unique_ptr<EventLoop>> EventLoop::create(const ApplicationIdentity& identity) {
   if (getpid() != gettid()) fatal("the event loop must be created on the main thread");
+  // The window class and the Wayland app id both name the desktop entry.
   g_set_prgname(identity.identifier.c_str());
+  gdk_set_program_class(identity.identifier.c_str());
   g_set_application_name(identity.name.c_str());
   // Native Wayland ignores window positions and has no primary monitor.
   gdk_set_allowed_backends("x11,wayland");

@@ -50,6 +50,31 @@ class Window:
         self.display.flush()
 
 
+class WindowManager:
+    """A real window manager (openbox) for the tests that need one."""
+
+    def __enter__(self):
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        d = xdisplay.Display()
+        check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.monotonic() + 10
+        while d.screen().root.get_full_property(check, Xatom.WINDOW) is None:
+            if time.monotonic() > deadline:
+                raise AssertionError("openbox did not start")
+            time.sleep(0.05)
+        d.close()
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
 class App:
     """One run of the application (or of the test host) with a private home."""
 
@@ -90,8 +115,13 @@ class App:
         """Top-level windows of this process."""
         d = self.display()
         pid_atom = d.intern_atom("_NET_WM_PID")
+        root = d.screen().root
+        # A reparenting window manager lists the clients; without one they are the root's children.
+        clients = root.get_full_property(d.intern_atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
+        candidates = ([d.create_resource_object("window", w) for w in clients.value] if clients
+                      else root.query_tree().children)
         found = []
-        for child in d.screen().root.query_tree().children:
+        for child in candidates:
             try:
                 prop = child.get_full_property(pid_atom, Xatom.CARDINAL)
                 if prop and prop.value[0] == self.process.pid:
