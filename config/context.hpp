@@ -8,7 +8,7 @@
 #include "assets/asset_store.hpp"
 #include "config/image.hpp"
 #include "config/package_info.hpp"
-#include "config/permissions/permission_set.hpp"
+#include "config/permissions/compiled_permission_set.hpp"
 #include "config/record.hpp"
 
 namespace capsule::config {
