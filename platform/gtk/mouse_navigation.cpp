@@ -58,10 +58,11 @@ void MouseNavigation::dispatch(const GdkEventButton* event, bool press) {
   add("screenX", g_variant_new_double(event->x_root));
   add("screenY", g_variant_new_double(event->y_root));
   add("detail", g_variant_new_int32(click_count_));
-  add("ctrlKey", g_variant_new_boolean((state & GDK_CONTROL_MASK) != 0));
-  add("shiftKey", g_variant_new_boolean((state & GDK_SHIFT_MASK) != 0));
-  add("altKey", g_variant_new_boolean((state & GDK_MOD1_MASK) != 0));
-  add("metaKey", g_variant_new_boolean((state & GDK_SUPER_MASK) != 0));
+  // The engine takes no booleans as arguments: the flags travel as a bit set.
+  add("modifiers", g_variant_new_int32(((state & GDK_CONTROL_MASK) ? 1 : 0) |
+                                       ((state & GDK_SHIFT_MASK) ? 2 : 0) |
+                                       ((state & GDK_MOD1_MASK) ? 4 : 0) |
+                                       ((state & GDK_SUPER_MASK) ? 8 : 0)));
   const auto& body = embedded::mouse_navigation_js;
   webkit_web_view_call_async_javascript_function(
       view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),

@@ -164,6 +164,8 @@ class App:
         if self._display is not None:
             self._display.close()
             self._display = None
+        if self.stderr:
+            self.stderr.close()
 
     def __enter__(self):
         return self.start()
