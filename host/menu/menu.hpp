@@ -16,7 +16,7 @@ inline constexpr std::string_view kWindowMenuId = "__shell_window_menu__";
 inline constexpr std::string_view kHelpMenuId = "__shell_help_menu__";
 
 // A predefined item of one role, or a separator. The title keeps its mnemonic markers: show it
-// through display_title() or underscore_mnemonic_label().
+// through display_title(); toolkits turn the markers into their own mnemonic syntax.
 struct MenuItem {
   std::optional<Role> role;  // absent for a separator
   std::string title;

@@ -3,17 +3,15 @@
 namespace capsule::menu {
 namespace {
 
-// Walks the title, handing each literal character and each mnemonic marker to the sink.
-template <class Literal, class Marker>
-void scan_markers(std::string_view title, Literal&& literal, Marker&& marker) {
+// Walks the title, handing each literal character to the sink; markers are dropped.
+template <class Literal>
+void scan_markers(std::string_view title, Literal&& literal) {
   for (std::size_t i = 0; i < title.size(); ++i) {
     if (title[i] != '&') {
       literal(title[i]);
     } else if (i + 1 < title.size() && title[i + 1] == '&') {
       literal('&');
       ++i;
-    } else if (i + 1 < title.size()) {
-      marker();
     }
   }
 }
@@ -23,21 +21,7 @@ void scan_markers(std::string_view title, Literal&& literal, Marker&& marker) {
 std::string display_title(std::string_view title_with_markers) {
   std::string out;
   out.reserve(title_with_markers.size());
-  scan_markers(
-      title_with_markers, [&](char c) { out += c; }, [] {});
-  return out;
-}
-
-std::string underscore_mnemonic_label(std::string_view title_with_markers) {
-  std::string out;
-  out.reserve(title_with_markers.size() + 1);
-  scan_markers(
-      title_with_markers,
-      [&](char c) {
-        if (c == '_') out += '_';
-        out += c;
-      },
-      [&] { out += '_'; });
+  scan_markers(title_with_markers, [&](char c) { out += c; });
   return out;
 }
 

@@ -10,9 +10,6 @@ namespace capsule::menu {
 // The title as shown: markers removed, "&&" as "&". A trailing lone "&" marks nothing and goes.
 std::string display_title(std::string_view title_with_markers);
 
-// The title in underscore-mnemonic form (GTK's): "&" → "_", "&&" → "&", "_" → "__".
-std::string underscore_mnemonic_label(std::string_view title_with_markers);
-
 // Text that reads literally inside a title: every "&" doubled.
 std::string escape_mnemonic_markers(std::string_view text);
 

@@ -5,24 +5,22 @@
 
 namespace capsule::platform::gtk {
 
-// Menu titles mark their mnemonic with "&" ("&&" is a literal "&"); GTK marks
-// it with "_", so a literal "_" must be doubled.
+// Menu titles mark their mnemonic with "&" ("&&" is a literal "&", a trailing
+// "&" marks nothing); GTK marks it with "_", so a literal "_" is doubled.
 inline std::string underscore_mnemonic(std::string_view title) {
   std::string out;
-  out.reserve(title.size() + 2);
+  out.reserve(title.size() + 1);
   for (std::size_t i = 0; i < title.size(); ++i) {
     const char c = title[i];
-    if (c == '&') {
-      if (i + 1 < title.size() && title[i + 1] == '&') {
-        out += '&';
-        ++i;
-      } else {
-        out += '_';
-      }
-    } else if (c == '_') {
+    if (c == '_') {
       out += "__";
-    } else {
+    } else if (c != '&') {
       out += c;
+    } else if (i + 1 < title.size() && title[i + 1] == '&') {
+      out += '&';
+      ++i;
+    } else if (i + 1 < title.size()) {
+      out += '_';
     }
   }
   return out;

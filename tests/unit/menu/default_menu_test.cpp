@@ -155,7 +155,7 @@ TEST(DefaultMenu, TitlesUseTheNameTheSystemReports) {
 TEST(DefaultMenu, AnAmpersandInANameIsShownLiterally) {
   const Menu menu = default_menu({.name = "R&D", .version = "2.0.0"}, "R&D", {});
   EXPECT_EQ(display_title(menu.submenus[0].title), "R&D");
-  EXPECT_EQ(underscore_mnemonic_label(menu.submenus[0].title), "R&D");
+  EXPECT_EQ(menu.submenus[0].title, "R&&D");
   EXPECT_EQ(display_title(menu.submenus[0].items[7].title), "Quit R&D");
   EXPECT_EQ(menu.submenus[0].items[0].about->name, "R&D");
   EXPECT_EQ(menu.submenus[0].items[0].about->version, "2.0.0");
