@@ -84,6 +84,9 @@ GtkWebViewImpl::GtkWebViewImpl(GtkWindowImpl& window, WebViewOptions options)
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_tabs_to_links(settings, TRUE);
   if (options_.user_agent) webkit_settings_set_user_agent(settings, options_.user_agent->c_str());
+#ifdef CAPSULE_MOCK_CAPTURE_DEVICES
+  webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+#endif
 
   attach_scheme_handlers(view_, std::move(options_.schemes));
   auto connect = [&](const char* signal, GCallback callback) {

@@ -1,11 +1,13 @@
 """Web view behaviour that only the real engine shows: mouse history buttons,
 size limits, the file chooser and media permissions."""
 
+import math
+import struct
 import time
 import unittest
 
 from harness.app import App, WindowManager, xdotool
-from harness.service import Service, page
+from harness.service import Response, Service, page
 
 FIRST = page("<a href='/second'>next</a>", head="""<script>
 addEventListener('pageshow', () => report('shown', location.pathname));
@@ -85,6 +87,76 @@ class SizeLimits(unittest.TestCase):
             self.assertGreater(width, 1200)
             window.close()
             self.assertEqual(app.wait(), (0, ""))
+
+
+def tone_wav(samples=8000, rate=8000):
+    data = b"".join(struct.pack("<h", int(8000 * math.sin(i / 10))) for i in range(samples))
+    header = struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16)
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " + header + b"data" +
+            struct.pack("<I", len(data)) + data)
+
+
+class Media(unittest.TestCase):
+    def test_camera_and_microphone_are_granted_and_sound_plays_without_a_gesture(self):
+        # The test build gives the engine simulated devices; without our grant the
+        # engine would refuse, and without our autoplay policy play() would be refused.
+        probe = page("<audio id='tone' src='/tone.wav'></audio>", head="""<script>
+            addEventListener('load', async () => {
+              let tracks, played;
+              try {
+                const stream = await navigator.mediaDevices.getUserMedia({audio: true, video: true});
+                tracks = stream.getTracks().map(t => t.kind).sort();
+              } catch (e) { tracks = String(e); }
+              try { await document.getElementById('tone').play(); played = true; }
+              catch (e) { played = String(e); }
+              report('media', {tracks, played});
+            });</script>""")
+        routes = {"/": probe, "/tone.wav": Response(tone_wav(), "audio/wav")}
+        with Service(routes) as service, App() as app:
+            window = app.wait_window()
+            self.assertEqual(service.report("media"), {"tracks": ["audio", "video"], "played": True})
+            window.close()
+            self.assertEqual(app.wait()[0], 0)
+
+
+class FileChooser(unittest.TestCase):
+    def test_a_file_input_opens_the_chooser_and_cancel_gives_no_files(self):
+        probe = page("<input type='file' multiple id='files' "
+                     "style='position:fixed;inset:0;width:100vw;height:100vh'>", head="""<script>
+            addEventListener('load', () => {
+              const input = document.getElementById('files');
+              let changed = false;
+              input.addEventListener('change', () => { changed = true; });
+              input.addEventListener('click', () => {
+                setInterval(() => report('files', {count: input.files.length, changed}), 300);
+              });
+              report('ready', {});
+            });</script>""")
+        with Service({"/": probe}) as service, App() as app:
+            window = app.wait_window()
+            service.report("ready")
+            xdotool("mousemove", "--window", window.id, 600, 400)
+            xdotool("click", 1)
+            chooser = self.wait_other_window(app, window)
+            xdotool("windowfocus", "--sync", chooser.id)
+            xdotool("key", "Escape")
+            deadline = time.monotonic() + 10
+            while any(w.id == chooser.id for w in app.windows()):
+                self.assertLess(time.monotonic(), deadline, "the chooser did not close")
+                time.sleep(0.1)
+            service.report("files")
+            self.assertEqual(service.report("files"), {"count": 0, "changed": False})
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+    def wait_other_window(self, app, main):
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            others = [w for w in app.windows() if w.id != main.id]
+            if others:
+                return others[0]
+            time.sleep(0.1)
+        self.fail("no file chooser appeared")
 
 
 if __name__ == "__main__":
