@@ -5,7 +5,7 @@ import time
 import unittest
 
 from harness.app import App, TITLE, test_host
-from harness.service import Response, Service, page
+from harness.service import SERVICE_PORT, Response, Service, page
 
 PROBE = page("<a id='download' download href='/file.bin'>file</a>", head="""
 <title>A title of the page's own</title>
@@ -67,6 +67,24 @@ class MainWindow(unittest.TestCase):
                      for name in names
                      if b"payload-one" in _read(root, name) or b"payload-two" in _read(root, name)]
             self.assertEqual(saved, [])
+
+    def test_navigation_to_another_site_loads_in_the_same_window(self):
+        other_port = SERVICE_PORT + 1
+        start = page("", head=f"""<script>addEventListener('load', () =>
+            report('start', {{}}).then(() => {{ location.href = 'http://127.0.0.1:{other_port}/'; }}));
+            </script>""")
+        elsewhere = page("<title>Elsewhere</title>", head="""<script>
+            addEventListener('load', () => report('elsewhere', location.origin));</script>""")
+        with Service({"/": start}) as service, Service({"/": elsewhere}, port=other_port) as other, \
+                App() as app:
+            window = app.wait_window()
+            service.report("start")
+            # The other site reports to itself: its own origin serves its report endpoint.
+            self.assertEqual(other.report("elsewhere"), f"http://127.0.0.1:{other_port}")
+            self.assertEqual(len(app.windows()), 1)
+            self.assertEqual(window.title(), TITLE)
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
 
     def test_cookies_and_local_storage_survive_a_restart(self):
         routes = {"/": page("", head="""<script>

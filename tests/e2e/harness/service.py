@@ -48,7 +48,8 @@ class _Server(http.server.ThreadingHTTPServer):
 class Service:
     """Serves `routes` (path -> Response or bytes) and collects what pages report."""
 
-    def __init__(self, routes):
+    def __init__(self, routes, port=SERVICE_PORT):
+        self.port = port
         self.routes = dict(routes)
         self.reports = queue.Queue()
         self.requests = []
@@ -90,7 +91,7 @@ class Service:
                 self.end_headers()
                 self.wfile.write(response.body)
 
-        self.server = _Server(("127.0.0.1", SERVICE_PORT), Handler)
+        self.server = _Server(("127.0.0.1", port), Handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     def __enter__(self):
