@@ -54,8 +54,11 @@ Channel::Channel(std::shared_ptr<WebviewHandle> webview, std::uint32_t id,
 Channel::State::~State() {
   const auto sends = counter.load();
   // The page is gone if this fails; there is no one left to tell.
-  (void)webview->evaluate_script(
-      run_callback_script(id, fmt::format("{{ end: true, index: {} }}", sends)));
+  (void)webview->evaluate_script(channel_end_script(id, sends));
+}
+
+std::string channel_end_script(std::uint32_t channel_id, std::uint64_t sends) {
+  return run_callback_script(channel_id, fmt::format("{{ end: true, index: {} }}", sends));
 }
 
 bool channel_body_inline(const ResponseBody& body) {

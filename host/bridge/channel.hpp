@@ -66,6 +66,8 @@ bool channel_body_inline(const ResponseBody& body);
 // The script of a send with the body inline.
 std::string inline_message_script(std::uint32_t channel_id, std::uint64_t index,
                                   const ResponseBody& body);
+// The script that tells the page that the channel ended after `sends` sends.
+std::string channel_end_script(std::uint32_t channel_id, std::uint64_t sends);
 // The script of a send whose body waits in the queue under `data_id`.
 std::string queued_message_script(std::uint32_t channel_id, std::uint64_t index,
                                   ResponseBody::Kind kind, std::uint32_t data_id);
