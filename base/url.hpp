@@ -10,8 +10,8 @@
 
 namespace capsule {
 
-// A URL record of the WHATWG URL Standard. Components are stored already
-// serialised (percent-encoded, hosts in their ASCII form).
+// A URL record of the WHATWG URL Standard. Components are stored already serialised
+// (percent-encoded, hosts in their ASCII form), so `href()` only joins them.
 struct Url {
   std::string scheme;  // lower case, without the ":"
   std::string username;
@@ -23,16 +23,21 @@ struct Url {
   std::optional<std::string> query;     // without the "?"
   std::optional<std::string> fragment;  // without the "#"
 
+  // http, https, ws, wss, ftp and file.
   bool is_special() const;
   std::string pathname() const;
   std::string href() const;
-  // The serialisation of the URL's origin: "null" for opaque origins.
+  // The serialisation of the URL's origin: scheme "://" host [":" port] for the special schemes
+  // other than file, the inner URL's origin for a blob URL wrapping an http(s) URL, and "null"
+  // (an opaque origin) for everything else, custom schemes included.
   std::string origin() const;
 
   friend bool operator==(const Url&, const Url&) = default;
 };
 
-// The basic URL parser; with `base`, relative input is resolved against it.
+// The basic URL parser; with `base`, relative input is resolved against it. Input that is no
+// URL fails with the reason, such as "relative URL without a base". Invalid UTF-8 in the input
+// reads as U+FFFD.
 Result<Url> parse_url(std::string_view input, const Url* base = nullptr);
 
 }  // namespace capsule
