@@ -24,13 +24,13 @@ Error invalid_type(const json& value, std::string_view expected) {
 }
 
 Result<std::uint32_t> read_u32(const json& value) {
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() <= UINT32_MAX) {
-    return static_cast<std::uint32_t>(value.get<std::uint64_t>());
-  }
-  if (value.is_number_integer()) {
-    return make_error("invalid value: " + describe(value) + ", expected u32");
-  }
-  return invalid_type(value, "u32");
+  if (!value.is_number_integer()) return invalid_type(value, "u32");
+  // Parsed non-negative numbers are unsigned; numbers built in C++ may be signed.
+  const bool in_range = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= UINT32_MAX
+                            : value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= UINT32_MAX;
+  if (!in_range) return make_error("invalid value: " + describe(value) + ", expected u32");
+  return value.get<std::uint32_t>();
 }
 
 Result<std::string> read_string(const json& value) {

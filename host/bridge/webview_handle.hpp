@@ -33,8 +33,8 @@ class WebviewDirectory {
  public:
   virtual ~WebviewDirectory() = default;
 
+  // Null when no live web view has the label.
   virtual std::shared_ptr<WebviewHandle> find(const std::string& label) const = 0;
-  virtual std::vector<std::shared_ptr<WebviewHandle>> all() const = 0;
 };
 
 }  // namespace capsule::bridge
