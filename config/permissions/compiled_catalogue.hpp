@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/permissions/catalogue.hpp"
+
+namespace capsule::acl {
+
+// The permissions and default groups of the built-in components and the opener component.
+Catalogue compiled_catalogue();
+
+// "set_title" names the permissions "allow-set-title" and "deny-set-title".
+std::string permission_name(std::string_view command);
+
+}  // namespace capsule::acl
