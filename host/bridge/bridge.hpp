@@ -66,8 +66,8 @@ class Bridge {
     bridge::handle_script_message(dispatcher_, message, std::move(webview));
   }
 
+  // Native emission, and the page-listener query of close requests.
   Events& events() { return events_; }
-  const std::shared_ptr<ChannelDataQueue>& channel_data() const { return channel_data_; }
 
  private:
   WebviewDirectory& webviews_;

@@ -32,9 +32,9 @@ Result<Channel> Channel::from_argument(const nlohmann::json& value,
                                        std::shared_ptr<WebviewHandle> webview,
                                        std::shared_ptr<ChannelDataQueue> queue) {
   if (!value.is_string()) {
-    return make_error(fmt::format("invalid channel value `{}`, expected a string in the `{}ID` format",
-                                  value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                                  kChannelPrefix));
+    return make_error(fmt::format(
+        "invalid channel value `{}`, expected a string in the `{}ID` format",
+        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kChannelPrefix));
   }
   const auto& text = value.get_ref<const std::string&>();
   if (!text.starts_with(kChannelPrefix)) return make_error("invalid channel string");
@@ -72,9 +72,9 @@ std::string inline_message_script(std::uint32_t channel_id, std::uint64_t index,
     return run_callback_script(channel_id,
                                fmt::format("{{ message: {}, index: {} }}", body.data, index));
   }
-  return run_callback_script(
-      channel_id, fmt::format("{{ message: new Uint8Array({}).buffer, index: {} }}",
-                              bytes_as_json_array(body.data), index));
+  return run_callback_script(channel_id,
+                             fmt::format("{{ message: new Uint8Array({}).buffer, index: {} }}",
+                                         bytes_as_json_array(body.data), index));
 }
 
 std::string queued_message_script(std::uint32_t channel_id, std::uint64_t index,
@@ -99,7 +99,8 @@ Result<void> Channel::send(ResponseBody body) {
   }
   const auto kind = body.kind;
   const std::uint32_t data_id = state_->queue->push(std::move(body));
-  auto sent = state_->webview->evaluate_script(queued_message_script(state_->id, index, kind, data_id));
+  auto sent =
+      state_->webview->evaluate_script(queued_message_script(state_->id, index, kind, data_id));
   // No page will fetch it.
   if (!sent) state_->queue->take(data_id);
   return sent;

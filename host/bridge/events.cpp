@@ -1,19 +1,14 @@
 #include "host/bridge/events.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+
 #include "host/bridge/event_name.hpp"
+#include "host/bridge/json_value.hpp"
 
 namespace capsule::bridge {
-
-namespace {
-
-std::string json_string(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
-
-}  // namespace
 
 std::string listen_script(std::string_view event, std::uint32_t event_id,
                           std::string_view target_json, std::uint32_t handler) {
@@ -33,7 +28,7 @@ std::string listen_script(std::string_view event, std::uint32_t event_id,
       "    configurable: true,\n"
       "  }});\n"
       "}})();",
-      json_string(event), event_id, target_json, handler);
+      json_value::quote(event), event_id, target_json, handler);
 }
 
 std::string delivery_script(std::string_view event, std::string_view payload_json,
@@ -41,7 +36,7 @@ std::string delivery_script(std::string_view event, std::string_view payload_jso
   return fmt::format(
       "(function () {{ const deliver = window.__internal_unstable_listeners_function_id__; "
       "if (deliver) deliver({{ event: {}, payload: {} }}, [{}]); }})();",
-      json_string(event), payload_json, fmt::join(ids, ","));
+      json_value::quote(event), payload_json, fmt::join(ids, ","));
 }
 
 Result<void> Events::emit(std::string_view event, const nlohmann::json& payload) {
@@ -50,8 +45,9 @@ Result<void> Events::emit(std::string_view event, const nlohmann::json& payload)
 
 Result<void> Events::emit_to(const EventTarget& target, std::string_view event,
                              const nlohmann::json& payload) {
-  return deliver(event, payload,
-                 [&target](const EventTarget& listener) { return target_matches(target, listener); });
+  return deliver(event, payload, [&target](const EventTarget& listener) {
+    return target_matches(target, listener);
+  });
 }
 
 Result<void> Events::emit_filter(std::string_view event, const nlohmann::json& payload,

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <future>
+#include <thread>
 
 #include "config/permissions/compiled_permission_set.hpp"
 #include "host/bridge/init_scripts.hpp"

@@ -87,10 +87,10 @@ TEST_F(ChannelTest, CopiesShareOneCounterAndOneEnd) {
     ASSERT_TRUE(first.send(ResponseBody::json_text("1")).ok());
     ASSERT_TRUE(second.send(ResponseBody::json_text("2")).ok());
   }
-  EXPECT_EQ(webview_->scripts(), (std::vector<std::string>{
-                                     inline_message_script(5, 0, ResponseBody::json_text("1")),
-                                     inline_message_script(5, 1, ResponseBody::json_text("2")),
-                                     channel_end_script(5, 2)}));
+  EXPECT_EQ(webview_->scripts(),
+            (std::vector<std::string>{inline_message_script(5, 0, ResponseBody::json_text("1")),
+                                      inline_message_script(5, 1, ResponseBody::json_text("2")),
+                                      channel_end_script(5, 2)}));
 }
 
 TEST_F(ChannelTest, ABodyNoPageCanFetchIsNotKept) {
