@@ -70,6 +70,8 @@ class Bridge {
   Events& events() { return events_; }
 
  private:
+  void run_on_pool(std::function<void()> task);
+
   WebviewDirectory& webviews_;
   std::string invoke_key_;
   bool freeze_prototype_;
