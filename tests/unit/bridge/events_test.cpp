@@ -193,11 +193,11 @@ TEST_F(EmissionTest, NativeListenersRunAfterThePageWithMatchingTargets) {
   EXPECT_EQ(seen, (std::vector<std::string>{"any 5", "webview e", "any 6", "webview e"}));
 }
 
-TEST(EventScripts, ListenAndDeliveryScriptsCarryJsonSafely) {
-  const std::string listen = listen_script("a:b", 4, R"({"kind":"Any"})", 9);
-  EXPECT_NE(listen.find(R"(listeners["a:b"], 4)"), std::string::npos) << listen;
+TEST(EventScripts, ListenAndDeliveryScriptsCarryTheirValues) {
+  const std::string listen = listen_script("a:b\"", 4, R"({"kind":"Any"})", 9);
+  EXPECT_NE(listen.find(R"(const event = "a:b\"";)"), std::string::npos) << listen;
+  EXPECT_NE(listen.find("Object.defineProperty(listeners[event], 4, {"), std::string::npos);
   EXPECT_NE(listen.find(R"(value: { target: {"kind":"Any"}, handlerId: 9 })"), std::string::npos);
-  EXPECT_NE(listen.find("configurable: true"), std::string::npos);
   EXPECT_EQ(delivery_script("e", "[1]", {3, 4}),
             "(function () { const deliver = window.__internal_unstable_listeners_function_id__; "
             "if (deliver) deliver({ event: \"e\", payload: [1] }, [3,4]); })();");
