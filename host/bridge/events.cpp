@@ -1,0 +1,97 @@
+#include "host/bridge/events.hpp"
+
+#include <algorithm>
+
+#include "host/bridge/event_name.hpp"
+#include "host/bridge/json_value.hpp"
+#include "host/bridge/script_template.hpp"
+#include "listen_js.hpp"
+
+namespace capsule::bridge {
+
+std::string listen_script(std::string_view event, std::uint32_t event_id,
+                          std::string_view target_json, std::uint32_t handler) {
+  const std::string id = std::to_string(event_id);
+  const std::string handler_id = std::to_string(handler);
+  return fill_template(embedded::listen_js, {{"event", json_value::quote(event)},
+                                             {"event_id", id},
+                                             {"target", target_json},
+                                             {"handler", handler_id}});
+}
+
+std::string delivery_script(std::string_view event, std::string_view payload_json,
+                            const std::vector<std::uint32_t>& ids) {
+  std::string script =
+      "(function () { const deliver = window.__internal_unstable_listeners_function_id__; "
+      "if (deliver) deliver({ event: ";
+  script.append(json_value::quote(event));
+  script.append(", payload: ");
+  script.append(payload_json);
+  script.append(" }, [");
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i != 0) script.push_back(',');
+    script.append(std::to_string(ids[i]));
+  }
+  script.append("]); })();");
+  return script;
+}
+
+Result<void> Events::emit(std::string_view event, const nlohmann::json& payload) {
+  return deliver(event, payload, [](const EventTarget&) { return true; });
+}
+
+Result<void> Events::emit_to(const EventTarget& target, std::string_view event,
+                             const nlohmann::json& payload) {
+  return deliver(event, payload, [&target](const EventTarget& listener) {
+    return target_matches(target, listener);
+  });
+}
+
+Result<void> Events::emit_filter(std::string_view event, const nlohmann::json& payload,
+                                 const TargetFilter& filter) {
+  return deliver(event, payload, filter);
+}
+
+Result<void> Events::deliver(std::string_view event, const nlohmann::json& payload,
+                             const TargetFilter& filter) {
+  if (!is_valid_event_name(event)) return make_error(std::string(kInvalidEventName));
+  std::string payload_json;
+  try {
+    payload_json = payload.dump();
+  } catch (const nlohmann::json::exception& e) {
+    return make_error(e.what());
+  }
+
+  Result<void> outcome;
+  for (const auto& selection : page_listeners_.select(event, filter)) {
+    const auto webview = webviews_.find(selection.webview_label);
+    if (!webview) continue;
+    auto delivered = webview->evaluate_script(delivery_script(event, payload_json, selection.ids));
+    if (!delivered && outcome) outcome = delivered;
+  }
+
+  std::vector<NativeHandler> handlers;
+  {
+    std::lock_guard lock(native_mutex_);
+    for (const auto& listener : native_listeners_) {
+      if (listener.event == event && filter(listener.target)) handlers.push_back(listener.handler);
+    }
+  }
+  const NativeEvent native{event, payload_json};
+  for (const auto& handler : handlers) handler(native);
+  return outcome;
+}
+
+std::uint64_t Events::listen_native(std::string event, EventTarget target, NativeHandler handler) {
+  std::lock_guard lock(native_mutex_);
+  const std::uint64_t id = next_native_id_++;
+  native_listeners_.push_back({id, std::move(event), std::move(target), std::move(handler)});
+  return id;
+}
+
+void Events::unlisten_native(std::uint64_t id) {
+  std::lock_guard lock(native_mutex_);
+  std::erase_if(native_listeners_, [id](const NativeListener& l) { return l.id == id; });
+}
+
+}  // namespace capsule::bridge
