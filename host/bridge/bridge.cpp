@@ -11,7 +11,8 @@ namespace capsule::bridge {
 
 Bridge::Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webviews,
                BridgeOptions options)
-    : webviews_(webviews),
+    : permissions_(permissions),
+      webviews_(webviews),
       invoke_key_(options.invoke_key.empty() ? make_invoke_key() : std::move(options.invoke_key)),
       freeze_prototype_(options.freeze_prototype),
       pattern_(std::move(options.pattern)),
@@ -55,7 +56,7 @@ Result<void> Bridge::add_builtin_plugins() {
 }
 
 Result<void> Bridge::initialise_plugins() {
-  PluginContext context{events_, webviews_, channel_data_};
+  PluginContext context{permissions_, events_, webviews_, channel_data_};
   return plugins_.initialise_all(context);
 }
 

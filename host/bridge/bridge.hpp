@@ -72,6 +72,7 @@ class Bridge {
  private:
   void run_on_pool(std::function<void()> task);
 
+  const acl::PermissionGate& permissions_;
   WebviewDirectory& webviews_;
   std::string invoke_key_;
   bool freeze_prototype_;
