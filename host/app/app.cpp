@@ -2,14 +2,33 @@
 
 #include <fmt/format.h>
 
+#include "assets/shell_scheme.hpp"
 #include "base/fatal.hpp"
 #include "host/menu/default_menu.hpp"
 #include "host/menu/linux_mapping.hpp"
 
 namespace capsule::host {
 
+namespace {
+
+// Where the application's own pages live: a front-end directory is served on the
+// local scheme.
+Url app_base_url(const config::Config& config) {
+  if (const auto* location = config.build.frontend_location ? &*config.build.frontend_location : nullptr) {
+    if (const auto* url = std::get_if<config::FrontendUrl>(location)) return url->url;
+  }
+  auto local = parse_url(assets::kShellOrigin);
+  if (!local) fatal(fmt::format("invalid local origin: {}", local.error().message));
+  return std::move(*local);
+}
+
+}  // namespace
+
 App::App(config::AppContext context, std::unique_ptr<platform::EventLoop> loop, SetupHook setup)
-    : context_(std::move(context)), loop_(std::move(loop)), setup_(std::move(setup)) {}
+    : context_(std::move(context)),
+      permissions_(std::move(context_.permissions)),
+      loop_(std::move(loop)),
+      setup_(std::move(setup)) {}
 
 // Web views go before the windows that hold them.
 App::~App() {
@@ -89,6 +108,11 @@ void App::on_window_destroyed(const std::string& label) {
   });
 }
 
+Builder& Builder::plugin(std::unique_ptr<bridge::Plugin> plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
 Builder& Builder::setup(SetupHook hook) {
   setup_ = std::move(hook);
   return *this;
@@ -111,6 +135,20 @@ Result<std::unique_ptr<App>> Builder::build(config::AppContext context) {
   if (packaging.copyright) bundle.copyright = *packaging.copyright;
   app->install_menu(
       menu::default_menu({package.name, version}, app->loop_->application_name(), bundle));
+
+  const auto& config = app->context_.config;
+  bridge::BridgeOptions options;
+  options.app_url = app_base_url(config);
+  options.freeze_prototype = config.app.security.freeze_prototype;
+  app->bridge_ = std::make_unique<bridge::Bridge>(app->permissions_, app->webviews_, std::move(options));
+  for (auto& plugin : plugins_) {
+    if (auto added = app->bridge_->add_plugin(std::move(plugin)); !added) return added.error();
+  }
+  plugins_.clear();
+  if (auto added = app->bridge_->add_builtin_plugins(); !added) return added.error();
+  if (auto initialised = app->bridge_->initialise_plugins(); !initialised) {
+    return initialised.error();
+  }
   return app;
 }
 

@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "config/context.hpp"
+#include "config/permissions/permission_gate.hpp"
+#include "host/app/host_webview.hpp"
 #include "host/app/resource_table.hpp"
+#include "host/bridge/bridge.hpp"
 #include "host/app/run_event.hpp"
 #include "host/menu/menu.hpp"
 #include "host/window/registry.hpp"
@@ -43,6 +46,7 @@ class App {
 
   const config::AppContext& context() const { return context_; }
   const Registry& registry() const { return registry_; }
+  bridge::Bridge& bridge() { return *bridge_; }
 
  private:
   friend class Builder;
@@ -54,15 +58,21 @@ class App {
   void report(const RunEvent& event);
 
   Result<void> create_window(const config::WindowConfig& window);
+  platform::WindowEvents window_events(const std::string& label);
+  void emit_window_event(const std::string& label, std::string_view event,
+                         const nlohmann::json& payload);
+  void emit_drag_event(const std::string& window_label, const platform::DragEvent& drag);
   platform::MenuBar menu_bar_for(const std::string& window_label);
   void on_menu_action(const std::string& window_label, const menu::MenuItem& item);
   void on_window_destroyed(const std::string& label);
 
   config::AppContext context_;
+  acl::PermissionGate permissions_;
   std::unique_ptr<platform::EventLoop> loop_;
   SetupHook setup_;
   RunEventCallback callback_;
   Registry registry_;
+  WebviewDirectory webviews_{registry_};
   ResourceTable resources_;
 
   std::mutex menu_mutex_;
@@ -71,19 +81,26 @@ class App {
   std::mutex state_mutex_;
   std::thread::id main_thread_;
   std::optional<int> exit_code_;
+
+  // Last: its workers stop before anything they may use goes.
+  std::unique_ptr<bridge::Bridge> bridge_;
 };
 
 // Assembles the application: the shell's defaults, the program's setup hook,
 // then the context.
 class Builder {
  public:
+  // Plugins are registered in the order they are added, before the built-in ones.
+  Builder& plugin(std::unique_ptr<bridge::Plugin> plugin);
   Builder& setup(SetupHook hook);
 
-  // On the main thread: creates the event loop, installs the default menu and
-  // prepares the host. Fails when the toolkit cannot start.
+  // On the main thread: creates the event loop, installs the default menu,
+  // registers the plugins and the built-in command groups and initialises them.
+  // Fails when the toolkit cannot start or a plugin cannot be set up.
   Result<std::unique_ptr<App>> build(config::AppContext context);
 
  private:
+  std::vector<std::unique_ptr<bridge::Plugin>> plugins_;
   SetupHook setup_;
 };
 

@@ -7,6 +7,7 @@
 #include "host/app/app.hpp"
 #include "host/menu/linux_mapping.hpp"
 #include "host/window/centering.hpp"
+#include "host/window/window_events.hpp"
 #include "platform/screen.hpp"
 #include "platform/web_view.hpp"
 
@@ -113,6 +114,65 @@ void App::on_menu_action(const std::string& window_label, const menu::MenuItem& 
   }
 }
 
+platform::WindowEvents App::window_events(const std::string& label) {
+  namespace events = window_events;
+  platform::WindowEvents handlers;
+  handlers.resized = [this, label](platform::PhysicalSize size) {
+    emit_window_event(label, events::kResize, events::size_payload(size));
+  };
+  auto tracker = std::make_shared<events::MoveTracker>();
+  handlers.moved = [this, label, tracker](double x, double y) {
+    if (auto position = tracker->moved(x, y)) {
+      emit_window_event(label, events::kMove, events::position_payload(*position));
+    }
+  };
+  handlers.focus_changed = [this, label](bool focused) {
+    emit_window_event(label, focused ? events::kFocus : events::kBlur, nullptr);
+  };
+  handlers.scale_changed = [this, label](double scale, platform::PhysicalSize size) {
+    emit_window_event(label, events::kScaleChange, events::scale_change_payload(scale, size));
+  };
+  handlers.theme_changed = [this, label](platform::Theme theme) {
+    emit_window_event(label, events::kThemeChanged, events::theme_payload(theme));
+  };
+  handlers.close_requested = [this, label] {
+    // A page that listens for the close request on this window takes the decision over.
+    const auto reaches = [&label](const bridge::EventTarget& target) {
+      return bridge::window_event_reaches(label, target);
+    };
+    bool prevented = false;
+    for (const std::string& webview : registry_.webviews_of(label)) {
+      prevented = prevented ||
+                  bridge_->events().has_page_listener(webview, events::kCloseRequested, reaches);
+    }
+    emit_window_event(label, events::kCloseRequested, nullptr);
+    report(run_event::WindowCloseRequested{label});
+    return prevented;
+  };
+  handlers.destroyed = [this, label] {
+    emit_window_event(label, events::kDestroyed, nullptr);
+    on_window_destroyed(label);
+  };
+  return handlers;
+}
+
+void App::emit_window_event(const std::string& label, std::string_view event,
+                            const nlohmann::json& payload) {
+  // Emission errors must not stop the windowing; there is nobody to tell.
+  (void)bridge_->events().emit_filter(event, payload, [&label](const bridge::EventTarget& target) {
+    return bridge::window_event_reaches(label, target);
+  });
+}
+
+void App::emit_drag_event(const std::string& window_label, const platform::DragEvent& drag) {
+  const auto message = window_events::drag_message(drag);
+  const auto webviews = registry_.webviews_of(window_label);
+  const bool own_label = webviews.size() == 1 && webviews.front() == window_label;
+  const auto target = own_label ? bridge::EventTarget::any_label(window_label)
+                                : bridge::EventTarget::window(window_label);
+  (void)bridge_->events().emit_to(target, message.event, message.payload);
+}
+
 Result<void> App::create_window(const config::WindowConfig& config) {
   const std::string& label = config.label;
   if (registry_.has_window(label) || registry_.has_webview(label)) {
@@ -145,11 +205,7 @@ Result<void> App::create_window(const config::WindowConfig& config) {
     }
   }
   options.menu_bar = menu_bar_for(label);
-  options.events.close_requested = [this, label] {
-    report(run_event::WindowCloseRequested{label});
-    return false;
-  };
-  options.events.destroyed = [this, label] { on_window_destroyed(label); };
+  options.events = window_events(label);
 
   auto window = platform::Window::create(std::move(options));
   if (!window) return make_error("failed to create window");
@@ -157,20 +213,47 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   const std::string url = start_url(config.url);
   auto origin_url = parse_url(url);
   const std::string origin = origin_url ? assets::window_origin(*origin_url) : "null";
+  auto handle = std::make_shared<HostWebview>(
+      label, registry_, [this](std::function<void()> task) { post(std::move(task)); },
+      std::vector<std::string>{std::string(assets::kShellScheme), std::string(bridge::kIpcScheme)});
+  const std::weak_ptr<HostWebview> weak_handle = handle;
 
   platform::WebViewOptions view_options;
   view_options.url = url;
   view_options.user_agent = config.user_agent;
   view_options.data_store_name = context_.config.identifier;
+  view_options.initialization_scripts = bridge_->initialization_scripts(label, label);
   view_options.schemes.push_back(
       {std::string(assets::kShellScheme),
        [this, origin](HttpRequest request, std::unique_ptr<platform::SchemeResponder> responder) {
          responder->respond(assets::serve_shell_request(*context_.assets, request, origin));
        }});
-  const std::string service_url = url;
-  view_options.web_process_terminated = [this, label, service_url] {
+  view_options.schemes.push_back(
+      {std::string(bridge::kIpcScheme),
+       [this, weak_handle](HttpRequest request, std::unique_ptr<platform::SchemeResponder> responder) {
+         std::shared_ptr<platform::SchemeResponder> shared(std::move(responder));
+         bridge_->handle_scheme_request(
+             std::move(request), weak_handle.lock(),
+             [shared](HttpResponse response) { shared->respond(std::move(response)); });
+       }});
+  view_options.message_handlers.push_back(
+      {std::string(bridge::kIpcMessageHandler), [this, weak_handle](std::string message) {
+         bridge_->handle_script_message(message, weak_handle.lock());
+       }});
+  view_options.allow_navigation = [this, weak_handle](const std::string& target) {
+    auto parsed = parse_url(target);
+    auto webview = weak_handle.lock();
+    return !parsed || !webview || bridge_->allows_navigation(*webview, *parsed);
+  };
+  if (config.drag_drop_enabled) {
+    view_options.on_drag = [this, label](platform::DragEvent drag) {
+      // The drop handler answers at once; the event goes out on the loop's next turn.
+      post([this, label, drag = std::move(drag)] { emit_drag_event(label, drag); });
+    };
+  }
+  view_options.web_process_terminated = [this, label, url] {
     // A blank window helps nobody: start the service page afresh.
-    if (auto webview = registry_.webview(label)) webview->view->load_url(service_url);
+    if (auto webview = registry_.webview(label)) webview->view->load_url(url);
   };
 
   auto view = platform::WebView::create(**window, std::move(view_options));
@@ -182,9 +265,14 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   auto webview_record = std::make_shared<WebviewRecord>();
   webview_record->label = label;
   webview_record->view = std::move(*view);
+  webview_record->handle = handle;
+  handle->attach(webview_record);
   if (config.visible) window_record->window->show_and_focus();
   registry_.add_window(window_record);
   registry_.add_webview(webview_record, label);
+
+  (void)bridge_->events().emit(window_events::kWebviewCreated, window_events::created_payload(label));
+  (void)bridge_->events().emit(window_events::kWindowCreated, window_events::created_payload(label));
   return {};
 }
 

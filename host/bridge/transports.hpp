@@ -10,6 +10,10 @@
 
 namespace capsule::bridge {
 
+// The scheme and the script-message handler that carry calls from the page.
+inline constexpr std::string_view kIpcScheme = "ipc";
+inline constexpr std::string_view kIpcMessageHandler = "ipc";
+
 // Answers one request of the ipc scheme; callable from any thread, at most once.
 using SchemeResponder = std::function<void(HttpResponse)>;
 

@@ -12,11 +12,16 @@
 #include "platform/web_view.hpp"
 #include "platform/window.hpp"
 
+namespace capsule::bridge {
+class WebviewHandle;
+}  // namespace capsule::bridge
+
 namespace capsule::host {
 
 struct WebviewRecord {
   std::string label;
   std::unique_ptr<platform::WebView> view;  // main thread only
+  std::shared_ptr<bridge::WebviewHandle> handle;
   ResourceTable resources;
 };
 
