@@ -52,11 +52,11 @@ std::string debug_form(const Error& error) {
 
 }  // namespace
 
-void run_with(const config::ContextConstructor& construct_context) {
+void run_with(const StartupParts& parts) {
   try {
     host::Builder builder;
     builder.setup(set_main_window_title);
-    config::AppContext context = build_context(construct_context);
+    config::AppContext context = build_context(parts.construct_context);
     auto app = builder.build(std::move(context));
     if (!app) fatal(fmt::format("error while running the application: {}", debug_form(app.error())));
     const int status = (*app)->run([](const host::RunEvent&) {});
@@ -67,6 +67,6 @@ void run_with(const config::ContextConstructor& construct_context) {
   }
 }
 
-void run() { run_with(config::make_app_context); }
+void run() { run_with(StartupParts{}); }
 
 }  // namespace capsule

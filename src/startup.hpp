@@ -4,11 +4,15 @@
 
 namespace capsule {
 
+// What start-up assembles. The program uses the defaults; tests replace parts.
+struct StartupParts {
+  config::ContextConstructor construct_context = config::make_app_context;
+};
+
 // The whole start-up sequence. Never returns: the process ends with the
 // application's exit status, or with 101 after a fatal error.
 [[noreturn]] void run();
 
-// The same with another context constructor, for tests of the failure paths.
-[[noreturn]] void run_with(const config::ContextConstructor& construct_context);
+[[noreturn]] void run_with(const StartupParts& parts);
 
 }  // namespace capsule
