@@ -7,8 +7,6 @@
 
 namespace capsule::platform::gtk {
 
-class GtkWebViewImpl;
-
 // The process's one web context: its persistent data store, the download
 // policy and the custom schemes, whose requests are routed to the web view
 // that made them.
