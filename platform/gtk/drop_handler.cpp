@@ -53,6 +53,17 @@ void DropHandler::request_paths(GdkDragContext* context, guint time) {
   gtk_drag_get_data(view_, context, gdk_atom_intern_static_string("text/uri-list"), time);
 }
 
+void DropHandler::track(gint x, gint y) {
+  // GTK sends drag-leave just before drag-drop, and between motions when the
+  // pointer only crossed a child: the next motion or the drop cancels that leave.
+  if (deferred_leave_) {
+    g_source_remove(deferred_leave_);
+    deferred_leave_ = 0;
+  }
+  x_ = saturate(x);
+  y_ = saturate(y);
+}
+
 void DropHandler::report(DragEvent::Phase phase, std::vector<std::string> paths) {
   report_(DragEvent{phase, std::move(paths), x_, y_});
 }
@@ -61,12 +72,7 @@ gboolean DropHandler::on_motion(GtkWidget*, GdkDragContext* context, gint x, gin
                                 gpointer self) {
   auto* handler = static_cast<DropHandler*>(self);
   guarded([&] {
-    if (handler->deferred_leave_) {
-      g_source_remove(handler->deferred_leave_);
-      handler->deferred_leave_ = 0;
-    }
-    handler->x_ = saturate(x);
-    handler->y_ = saturate(y);
+    handler->track(x, y);
     if (!handler->inside_) {
       // There is no enter signal: the first motion is the enter, reported once the paths arrive.
       handler->inside_ = true;
@@ -84,13 +90,7 @@ gboolean DropHandler::on_drop(GtkWidget*, GdkDragContext* context, gint x, gint 
                               gpointer self) {
   auto* handler = static_cast<DropHandler*>(self);
   guarded([&] {
-    // GTK sends drag-leave just before drag-drop; the drop cancels that leave.
-    if (handler->deferred_leave_) {
-      g_source_remove(handler->deferred_leave_);
-      handler->deferred_leave_ = 0;
-    }
-    handler->x_ = saturate(x);
-    handler->y_ = saturate(y);
+    handler->track(x, y);
     handler->awaiting_ = Awaiting::drop;
     handler->request_paths(context, time);
   });

@@ -30,6 +30,7 @@ class DropHandler {
   static gboolean on_deferred_leave(gpointer);
 
   void request_paths(GdkDragContext* context, guint time);
+  void track(gint x, gint y);
   void report(DragEvent::Phase phase, std::vector<std::string> paths = {});
 
   GtkWidget* view_;
