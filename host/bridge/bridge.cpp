@@ -1,0 +1,63 @@
+#include "host/bridge/bridge.hpp"
+
+#include <asio/post.hpp>
+
+#include "host/bridge/builtin_plugins.hpp"
+#include "host/bridge/init_scripts.hpp"
+#include "host/bridge/invoke_key.hpp"
+
+namespace capsule::bridge {
+
+Bridge::Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webviews,
+               BridgeOptions options)
+    : webviews_(webviews),
+      invoke_key_(options.invoke_key.empty() ? make_invoke_key() : std::move(options.invoke_key)),
+      freeze_prototype_(options.freeze_prototype),
+      pattern_(std::move(options.pattern)),
+      events_(webviews),
+      channel_data_(std::make_shared<ChannelDataQueue>()),
+      pool_(options.worker_threads),
+      dispatcher_(invoke_key_, permissions, plugins_, std::move(options.app_url),
+                  [this](std::function<void()> task) { asio::post(pool_, std::move(task)); }) {}
+
+Bridge::~Bridge() { pool_.join(); }
+
+Result<void> Bridge::add_plugin(std::unique_ptr<Plugin> plugin) {
+  return plugins_.add(std::move(plugin));
+}
+
+Result<void> Bridge::add_builtin_plugins() {
+  std::vector<std::unique_ptr<Plugin>> builtins;
+  builtins.push_back(std::make_unique<NamedPlugin>("path", path_plugin_script()));
+  builtins.push_back(std::make_unique<EventPlugin>(events_));
+  builtins.push_back(std::make_unique<NamedPlugin>("window", drag_region_script()));
+  builtins.push_back(std::make_unique<NamedPlugin>("webview", print_script()));
+  for (const char* name : {"app", "resources", "image", "menu"}) {
+    builtins.push_back(std::make_unique<NamedPlugin>(name));
+  }
+  builtins.push_back(std::make_unique<ChannelPlugin>(channel_data_));
+  for (auto& plugin : builtins) {
+    if (auto added = plugins_.add(std::move(plugin)); !added) return added;
+  }
+  return {};
+}
+
+Result<void> Bridge::initialise_plugins() {
+  PluginContext context{events_, webviews_, channel_data_};
+  return plugins_.initialise_all(context);
+}
+
+std::vector<std::string> Bridge::initialization_scripts(std::string_view window_label,
+                                                        std::string_view webview_label) const {
+  const std::vector<std::string> components = plugins_.page_scripts();
+  InitScriptParams params;
+  params.invoke_key = invoke_key_;
+  params.window_label = window_label;
+  params.webview_label = webview_label;
+  params.freeze_prototype = freeze_prototype_;
+  params.pattern = pattern_;
+  params.component_scripts = components;
+  return bridge::initialization_scripts(params);
+}
+
+}  // namespace capsule::bridge

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <asio/thread_pool.hpp>
+
+#include "base/http.hpp"
+#include "base/result.hpp"
+#include "base/url.hpp"
+#include "config/permissions/permission_gate.hpp"
+#include "host/bridge/channel.hpp"
+#include "host/bridge/dispatcher.hpp"
+#include "host/bridge/events.hpp"
+#include "host/bridge/plugin_registry.hpp"
+#include "host/bridge/transports.hpp"
+#include "host/bridge/webview_handle.hpp"
+
+namespace capsule::bridge {
+
+struct BridgeOptions {
+  // Empty: a new key from the OS random source (the program's case).
+  std::string invoke_key;
+  // The application's own origin; calls from it are local.
+  Url app_url;
+  bool freeze_prototype = false;
+  std::string pattern = "brownfield";
+  std::size_t worker_threads = 2;
+};
+
+// The command bridge of the host: page scripts, both transports, the
+// dispatcher, channels and events, and the worker pool that runs admitted
+// commands. One per process.
+class Bridge {
+ public:
+  Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webviews, BridgeOptions options);
+  // Waits for the commands still running.
+  ~Bridge();
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+
+  // Registration, on one thread, before the first web view exists.
+  Result<void> add_plugin(std::unique_ptr<Plugin> plugin);
+  // path, event, window, webview, app, resources, image, menu, then channel support.
+  Result<void> add_builtin_plugins();
+  Result<void> initialise_plugins();
+
+  // The scripts of every main-frame document of a web view, in order.
+  std::vector<std::string> initialization_scripts(std::string_view window_label,
+                                                  std::string_view webview_label) const;
+  bool allows_navigation(const WebviewHandle& webview, const Url& url) const {
+    return plugins_.allows_navigation(webview, url);
+  }
+
+  // The two transports' entry points; see transports.hpp.
+  void handle_scheme_request(HttpRequest request, std::shared_ptr<WebviewHandle> webview,
+                             SchemeResponder respond) const {
+    bridge::handle_scheme_request(dispatcher_, std::move(request), std::move(webview),
+                                  std::move(respond));
+  }
+  void handle_script_message(std::string_view message,
+                             std::shared_ptr<WebviewHandle> webview) const {
+    bridge::handle_script_message(dispatcher_, message, std::move(webview));
+  }
+
+  Events& events() { return events_; }
+  const std::shared_ptr<ChannelDataQueue>& channel_data() const { return channel_data_; }
+
+ private:
+  WebviewDirectory& webviews_;
+  std::string invoke_key_;
+  bool freeze_prototype_;
+  std::string pattern_;
+  Events events_;
+  std::shared_ptr<ChannelDataQueue> channel_data_;
+  PluginRegistry plugins_;
+  asio::thread_pool pool_;
+  Dispatcher dispatcher_;
+};
+
+}  // namespace capsule::bridge

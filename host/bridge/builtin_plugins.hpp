@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/bridge/channel.hpp"
+#include "host/bridge/events.hpp"
+#include "host/bridge/plugin.hpp"
+
+namespace capsule::bridge {
+
+// A built-in command group that exists by name (and page script) only: no
+// call of it gets past the permission set, and it handles no command.
+class NamedPlugin final : public Plugin {
+ public:
+  explicit NamedPlugin(std::string name, std::optional<std::string> script = std::nullopt)
+      : name_(std::move(name)), script_(std::move(script)) {}
+
+  std::string_view name() const override { return name_; }
+  std::optional<std::string> page_script() const override { return script_; }
+  bool handles(std::string_view) const override { return false; }
+  void invoke(InvokeCall call) override;
+
+ private:
+  std::string name_;
+  std::optional<std::string> script_;
+};
+
+// Plugin "event": listen, unlisten, emit and emit_to.
+class EventPlugin final : public Plugin {
+ public:
+  explicit EventPlugin(Events& events) : events_(events) {}
+
+  std::string_view name() const override { return "event"; }
+  std::optional<std::string> page_script() const override;
+  bool handles(std::string_view command) const override;
+  void invoke(InvokeCall call) override;
+
+ private:
+  InvokeResponse listen(const InvokeCall& call);
+  InvokeResponse unlisten(const InvokeCall& call);
+  InvokeResponse emit(const InvokeCall& call);
+  InvokeResponse emit_to(const InvokeCall& call);
+
+  Events& events_;
+};
+
+// Plugin "__SHELL_CHANNEL__": fetch, which hands the page a queued channel body once.
+class ChannelPlugin final : public Plugin {
+ public:
+  explicit ChannelPlugin(std::shared_ptr<ChannelDataQueue> queue) : queue_(std::move(queue)) {}
+
+  std::string_view name() const override { return "__SHELL_CHANNEL__"; }
+  bool handles(std::string_view command) const override { return command == "fetch"; }
+  void invoke(InvokeCall call) override;
+
+ private:
+  std::shared_ptr<ChannelDataQueue> queue_;
+};
+
+}  // namespace capsule::bridge

@@ -1,0 +1,108 @@
+#include "host/bridge/channel.hpp"
+
+#include <fmt/format.h>
+
+#include "host/bridge/decimal_u32.hpp"
+#include "host/bridge/reply.hpp"
+
+namespace capsule::bridge {
+
+namespace {
+constexpr std::size_t kMaxInlineJson = 8191;
+constexpr std::size_t kMaxInlineRaw = 1023;
+}  // namespace
+
+std::uint32_t ChannelDataQueue::push(ResponseBody body) {
+  const std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard lock(mutex_);
+  bodies_.insert_or_assign(id, std::move(body));
+  return id;
+}
+
+std::optional<ResponseBody> ChannelDataQueue::take(std::uint32_t id) {
+  std::lock_guard lock(mutex_);
+  const auto found = bodies_.find(id);
+  if (found == bodies_.end()) return std::nullopt;
+  ResponseBody body = std::move(found->second);
+  bodies_.erase(found);
+  return body;
+}
+
+Result<Channel> Channel::from_argument(const nlohmann::json& value,
+                                       std::shared_ptr<WebviewHandle> webview,
+                                       std::shared_ptr<ChannelDataQueue> queue) {
+  if (!value.is_string()) {
+    return make_error(fmt::format("invalid channel value `{}`, expected a string in the `{}ID` format",
+                                  value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                  kChannelPrefix));
+  }
+  const auto& text = value.get_ref<const std::string&>();
+  if (!text.starts_with(kChannelPrefix)) return make_error("invalid channel string");
+  const auto id = parse_decimal_u32(std::string_view(text).substr(kChannelPrefix.size()));
+  if (!id) return make_error("invalid channel ID");
+  return Channel(std::move(webview), *id, std::move(queue));
+}
+
+Channel::Channel(std::shared_ptr<WebviewHandle> webview, std::uint32_t id,
+                 std::shared_ptr<ChannelDataQueue> queue)
+    : state_(std::make_shared<State>()) {
+  state_->webview = std::move(webview);
+  state_->id = id;
+  state_->queue = std::move(queue);
+}
+
+Channel::State::~State() {
+  const auto sends = counter.load();
+  // The page is gone if this fails; there is no one left to tell.
+  (void)webview->evaluate_script(channel_end_script(id, sends));
+}
+
+std::string channel_end_script(std::uint32_t channel_id, std::uint64_t sends) {
+  return run_callback_script(channel_id, fmt::format("{{ end: true, index: {} }}", sends));
+}
+
+bool channel_body_inline(const ResponseBody& body) {
+  return body.kind == ResponseBody::Kind::json ? body.data.size() <= kMaxInlineJson
+                                               : body.data.size() <= kMaxInlineRaw;
+}
+
+std::string inline_message_script(std::uint32_t channel_id, std::uint64_t index,
+                                  const ResponseBody& body) {
+  if (body.kind == ResponseBody::Kind::json) {
+    return run_callback_script(channel_id,
+                               fmt::format("{{ message: {}, index: {} }}", body.data, index));
+  }
+  return run_callback_script(
+      channel_id, fmt::format("{{ message: new Uint8Array({}).buffer, index: {} }}",
+                              bytes_as_json_array(body.data), index));
+}
+
+std::string queued_message_script(std::uint32_t channel_id, std::uint64_t index,
+                                  ResponseBody::Kind kind, std::uint32_t data_id) {
+  // Over the message transport raw bytes arrive as an array of numbers; the
+  // page gets an ArrayBuffer either way.
+  const std::string_view message =
+      kind == ResponseBody::Kind::json
+          ? "response"
+          : "response instanceof ArrayBuffer ? response : new Uint8Array(response).buffer";
+  return fmt::format(
+      "window.__SHELL_INTERNALS__.invoke('{}', null, {{ headers: {{ 'Shell-Channel-Id': '{}' }} "
+      "}}).then((response) => window.__SHELL_INTERNALS__.runCallback({}, {{ message: {}, index: "
+      "{} }})).catch(console.error)",
+      kChannelFetchCommand, data_id, channel_id, message, index);
+}
+
+Result<void> Channel::send(ResponseBody body) {
+  const std::uint64_t index = state_->counter.fetch_add(1);
+  if (channel_body_inline(body)) {
+    return state_->webview->evaluate_script(inline_message_script(state_->id, index, body));
+  }
+  const auto kind = body.kind;
+  const std::uint32_t data_id = state_->queue->push(std::move(body));
+  auto sent = state_->webview->evaluate_script(queued_message_script(state_->id, index, kind, data_id));
+  // No page will fetch it.
+  if (!sent) state_->queue->take(data_id);
+  return sent;
+}
+
+}  // namespace capsule::bridge

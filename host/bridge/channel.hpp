@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "base/result.hpp"
+#include "host/bridge/invoke_response.hpp"
+#include "host/bridge/webview_handle.hpp"
+
+namespace capsule::bridge {
+
+inline constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
+inline constexpr std::string_view kChannelFetchCommand = "plugin:__SHELL_CHANNEL__|fetch";
+
+// Bodies too large for an evaluated script, waiting for the page to fetch them
+// once. Thread-safe.
+class ChannelDataQueue {
+ public:
+  std::uint32_t push(ResponseBody body);
+  // Removes and returns the body; nothing when there is none under the id.
+  std::optional<ResponseBody> take(std::uint32_t id);
+
+ private:
+  std::atomic<std::uint32_t> next_id_{0};
+  std::mutex mutex_;
+  std::unordered_map<std::uint32_t, ResponseBody> bodies_;
+};
+
+// A stream of results to one page callback. Copies share the stream; when the
+// last copy goes, the page is told that the stream has ended.
+class Channel {
+ public:
+  // The page's form, "__CHANNEL__:<callback id>".
+  static Result<Channel> from_argument(const nlohmann::json& value,
+                                       std::shared_ptr<WebviewHandle> webview,
+                                       std::shared_ptr<ChannelDataQueue> queue);
+
+  Channel(std::shared_ptr<WebviewHandle> webview, std::uint32_t id,
+          std::shared_ptr<ChannelDataQueue> queue);
+
+  std::uint32_t id() const { return state_->id; }
+  // Fails when the web view cannot take the script.
+  Result<void> send(ResponseBody body);
+
+ private:
+  struct State {
+    std::shared_ptr<WebviewHandle> webview;
+    std::uint32_t id;
+    std::shared_ptr<ChannelDataQueue> queue;
+    std::atomic<std::uint64_t> counter{0};
+    ~State();
+  };
+
+  std::shared_ptr<State> state_;
+};
+
+// Whether a body goes inline into the script rather than through the queue.
+bool channel_body_inline(const ResponseBody& body);
+// The script of a send with the body inline.
+std::string inline_message_script(std::uint32_t channel_id, std::uint64_t index,
+                                  const ResponseBody& body);
+// The script that tells the page that the channel ended after `sends` sends.
+std::string channel_end_script(std::uint32_t channel_id, std::uint64_t sends);
+// The script of a send whose body waits in the queue under `data_id`.
+std::string queued_message_script(std::uint32_t channel_id, std::uint64_t index,
+                                  ResponseBody::Kind kind, std::uint32_t data_id);
+
+}  // namespace capsule::bridge

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "base/result.hpp"
+#include "host/bridge/event_target.hpp"
+#include "host/bridge/invoke_request.hpp"
+
+namespace capsule::bridge {
+
+// Reads one argument from its JSON value; the error is the reader's message.
+template <class T>
+Result<T> read_argument(const nlohmann::json& value);
+
+template <>
+Result<std::uint32_t> read_argument(const nlohmann::json& value);
+template <>
+Result<std::string> read_argument(const nlohmann::json& value);
+template <>
+Result<EventTarget> read_argument(const nlohmann::json& value);
+template <>
+Result<nlohmann::json> read_argument(const nlohmann::json& value);
+
+// A command's arguments: the top-level keys of the call's JSON payload.
+class CommandArgs {
+ public:
+  CommandArgs(std::string_view command, const InvokeBody& body) : command_(command), body_(body) {}
+
+  // The argument's JSON value, or the error for a missing key, an unnamed
+  // argument, or a call that carried raw bytes.
+  Result<const nlohmann::json*> value(std::string_view key) const;
+  // Nothing when the key is absent or null.
+  Result<const nlohmann::json*> optional_value(std::string_view key) const;
+
+  template <class T>
+  Result<T> required(std::string_view key) const {
+    auto found = value(key);
+    if (!found) return found.error();
+    return typed<T>(key, **found);
+  }
+
+  template <class T>
+  Result<std::optional<T>> optional(std::string_view key) const {
+    auto found = optional_value(key);
+    if (!found) return found.error();
+    if (*found == nullptr) return std::optional<T>();
+    auto typed_value = typed<T>(key, **found);
+    if (!typed_value) return typed_value.error();
+    return std::optional<T>(std::move(*typed_value));
+  }
+
+ private:
+  template <class T>
+  Result<T> typed(std::string_view key, const nlohmann::json& value) const {
+    auto read = read_argument<T>(value);
+    if (!read) return invalid_args(key, read.error());
+    return read;
+  }
+
+  Error invalid_args(std::string_view key, const Error& reason) const;
+  const nlohmann::json* lookup(std::string_view key) const;
+
+  std::string_view command_;
+  const InvokeBody& body_;
+};
+
+}  // namespace capsule::bridge

@@ -1,0 +1,70 @@
+#include "host/bridge/dispatcher.hpp"
+
+#include <cstdio>
+
+#include "host/bridge/channel.hpp"
+#include "host/bridge/invoke_key.hpp"
+#include "host/bridge/origin.hpp"
+
+namespace capsule::bridge {
+
+namespace {
+constexpr std::string_view kPluginPrefix = "plugin:";
+}  // namespace
+
+CommandName split_command_name(std::string_view full_name) {
+  if (!full_name.starts_with(kPluginPrefix)) return {false, {}, full_name};
+  const std::string_view rest = full_name.substr(kPluginPrefix.size());
+  const auto bar = rest.find('|');
+  if (bar == std::string_view::npos) return {true, rest, {}};
+  const std::string_view after = rest.substr(bar + 1);
+  return {true, rest.substr(0, bar), after.substr(0, after.find('|'))};
+}
+
+Dispatcher::Dispatcher(std::string invoke_key, const acl::PermissionGate& permissions,
+                       const PluginRegistry& plugins, Url app_url, TaskRunner run_task)
+    : invoke_key_(std::move(invoke_key)),
+      permissions_(permissions),
+      plugins_(plugins),
+      app_url_(std::move(app_url)),
+      run_task_(std::move(run_task)) {}
+
+void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview,
+                          ReplyFn reply) const {
+  const std::vector<std::string> schemes = webview->custom_schemes();
+  const acl::Origin origin = classify_origin(request.url, app_url_, schemes);
+
+  if (!keys_equal(request.invoke_key, invoke_key_)) {
+    std::fputs("ipc call dropped: it carried a wrong invoke key\n", stderr);
+    return;
+  }
+
+  auto decision = permissions_.decide(
+      request.cmd, [&webview] { return webview->window_label(); }, webview->label(), origin);
+
+  const CommandName name = split_command_name(request.cmd);
+  if ((name.is_plugin || decision.app_manifest) && request.cmd != kChannelFetchCommand &&
+      !decision.grants) {
+    reply(error_response("Command " + request.cmd + " not allowed by ACL"));
+    return;
+  }
+  if (!name.is_plugin) {
+    // The program registers no application commands.
+    reply(error_response("Command " + request.cmd + " not found"));
+    return;
+  }
+
+  Plugin* plugin = plugins_.find(name.plugin);
+  if (plugin == nullptr || !plugin->handles(name.command)) {
+    reply(error_response("Command " + std::string(name.command) + " not found"));
+    return;
+  }
+
+  std::string command(name.command);
+  InvokeCall call{std::move(request), std::move(command), std::move(webview),
+                  decision.grants ? std::move(*decision.grants) : std::vector<acl::Grant>{},
+                  std::move(reply)};
+  run_task_([plugin, call = std::move(call)]() mutable { plugin->invoke(std::move(call)); });
+}
+
+}  // namespace capsule::bridge

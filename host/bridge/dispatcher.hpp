@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/url.hpp"
+#include "config/permissions/permission_gate.hpp"
+#include "host/bridge/invoke_request.hpp"
+#include "host/bridge/invoke_response.hpp"
+#include "host/bridge/plugin_registry.hpp"
+#include "host/bridge/webview_handle.hpp"
+
+namespace capsule::bridge {
+
+// Runs an admitted command somewhere (the bridge's worker pool).
+using TaskRunner = std::function<void(std::function<void()>)>;
+
+// "plugin:<plugin>|<command>" split at the first two separators; `plugin` is
+// empty for an application command.
+struct CommandName {
+  bool is_plugin = false;
+  std::string_view plugin;
+  std::string_view command;
+};
+CommandName split_command_name(std::string_view full_name);
+
+// Checks every call against the invoke key and the permission set, and hands
+// admitted calls to their plugin. Refusals are answered at once on the calling
+// thread; admitted commands run through the task runner.
+class Dispatcher {
+ public:
+  Dispatcher(std::string invoke_key, const acl::PermissionGate& permissions,
+             const PluginRegistry& plugins, Url app_url, TaskRunner run_task);
+
+  // A call with a wrong invoke key is dropped: a line on standard error, and
+  // `reply` is never called.
+  void dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview, ReplyFn reply) const;
+
+ private:
+  std::string invoke_key_;
+  const acl::PermissionGate& permissions_;
+  const PluginRegistry& plugins_;
+  Url app_url_;
+  TaskRunner run_task_;
+};
+
+}  // namespace capsule::bridge

@@ -1,0 +1,90 @@
+#include "host/bridge/event_target.hpp"
+
+#include <array>
+#include <utility>
+
+#include "host/bridge/json_value.hpp"
+
+namespace capsule::bridge {
+
+namespace {
+
+using Kind = EventTarget::Kind;
+
+constexpr std::array<std::pair<std::string_view, Kind>, 6> kKinds{{
+    {"Any", Kind::any},
+    {"AnyLabel", Kind::any_label},
+    {"App", Kind::app},
+    {"Window", Kind::window},
+    {"Webview", Kind::webview},
+    {"WebviewWindow", Kind::webview_window},
+}};
+
+bool has_label(Kind kind) { return kind != Kind::any && kind != Kind::app; }
+
+std::string_view kind_name(Kind kind) {
+  for (const auto& [name, value] : kKinds) {
+    if (value == kind) return name;
+  }
+  return "Any";
+}
+
+}  // namespace
+
+Result<EventTarget> parse_event_target(const nlohmann::json& value) {
+  if (!value.is_object()) return json_value::invalid_type(value, "internally tagged enum EventTarget");
+  const auto kind_member = value.find("kind");
+  if (kind_member == value.end()) return make_error("missing field `kind`");
+  if (!kind_member->is_string()) return json_value::invalid_type(*kind_member, "variant identifier");
+  const auto& kind_text = kind_member->get_ref<const std::string&>();
+
+  const std::pair<std::string_view, Kind>* found = nullptr;
+  for (const auto& entry : kKinds) {
+    if (entry.first == kind_text) found = &entry;
+  }
+  if (found == nullptr) {
+    return make_error("unknown variant `" + kind_text +
+                      "`, expected one of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, "
+                      "`WebviewWindow`");
+  }
+  EventTarget target{found->second, {}};
+  if (has_label(target.kind)) {
+    const auto label = value.find("label");
+    if (label == value.end()) return make_error("missing field `label`");
+    auto text = json_value::read_string(*label);
+    if (!text) return text.error();
+    target.label = std::move(*text);
+  }
+  return target;
+}
+
+nlohmann::json to_json(const EventTarget& target) {
+  nlohmann::json out{{"kind", kind_name(target.kind)}};
+  if (has_label(target.kind)) out["label"] = target.label;
+  return out;
+}
+
+bool target_matches(const EventTarget& emitted, const EventTarget& listener) {
+  if (emitted.kind == Kind::any || listener.kind == Kind::any) return true;
+  if (emitted.kind == Kind::app) return listener.kind == Kind::app;
+  if (listener.kind == Kind::app || emitted.label != listener.label) return false;
+  switch (emitted.kind) {
+    case Kind::any_label: return true;
+    case Kind::window:
+    case Kind::webview:
+    case Kind::webview_window:
+      return listener.kind == Kind::any_label || listener.kind == emitted.kind;
+    default: return false;
+  }
+}
+
+bool window_event_reaches(std::string_view window_label, const EventTarget& listener) {
+  switch (listener.kind) {
+    case Kind::any: return true;
+    case Kind::window:
+    case Kind::webview_window: return listener.label == window_label;
+    default: return false;
+  }
+}
+
+}  // namespace capsule::bridge

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/result.hpp"
+#include "host/bridge/event_target.hpp"
+#include "host/bridge/listener_registry.hpp"
+#include "host/bridge/webview_handle.hpp"
+
+namespace capsule::bridge {
+
+struct NativeEvent {
+  std::string_view name;
+  std::string_view payload;  // JSON text
+};
+
+using NativeHandler = std::function<void(const NativeEvent&)>;
+
+// Delivers named events to page listeners (through the web views' delivery
+// function) and to native listeners. Every emission is callable from any
+// thread; native handlers run on the emitting thread.
+class Events {
+ public:
+  explicit Events(WebviewDirectory& webviews) : webviews_(webviews) {}
+
+  // Ids of page listeners; unique for the run.
+  std::uint32_t next_event_id() { return next_event_id_.fetch_add(1, std::memory_order_relaxed); }
+  ListenerRegistry& page_listeners() { return page_listeners_; }
+
+  // Each fails when the name is invalid or the payload cannot be written as
+  // JSON, else with the first web view that could not take its delivery script
+  // (the others still get theirs).
+  Result<void> emit(std::string_view event, const nlohmann::json& payload);
+  Result<void> emit_to(const EventTarget& target, std::string_view event,
+                       const nlohmann::json& payload);
+  Result<void> emit_filter(std::string_view event, const nlohmann::json& payload,
+                           const TargetFilter& filter);
+
+  // Whether the web view's page listens for the event with a target the filter
+  // accepts (for example, whether a close request must wait for the page).
+  bool has_page_listener(std::string_view webview_label, std::string_view event,
+                         const TargetFilter& filter) const {
+    return page_listeners_.has_listener(webview_label, event, filter);
+  }
+
+  std::uint64_t listen_native(std::string event, EventTarget target, NativeHandler handler);
+  void unlisten_native(std::uint64_t id);
+
+ private:
+  struct NativeListener {
+    std::uint64_t id;
+    std::string event;
+    EventTarget target;
+    NativeHandler handler;
+  };
+
+  Result<void> deliver(std::string_view event, const nlohmann::json& payload,
+                       const TargetFilter& filter);
+
+  WebviewDirectory& webviews_;
+  std::atomic<std::uint32_t> next_event_id_{0};
+  ListenerRegistry page_listeners_;
+
+  std::mutex native_mutex_;
+  std::uint64_t next_native_id_ = 0;
+  std::vector<NativeListener> native_listeners_;
+};
+
+// The page-side half of `listen`: records the listener in the document's
+// listener table. `event` must be a valid name.
+std::string listen_script(std::string_view event, std::uint32_t event_id,
+                          std::string_view target_json, std::uint32_t handler);
+
+// Calls the page's delivery function, if the document has one, with the event
+// and the ids of the listeners it is for.
+std::string delivery_script(std::string_view event, std::string_view payload_json,
+                            const std::vector<std::uint32_t>& ids);
+
+}  // namespace capsule::bridge

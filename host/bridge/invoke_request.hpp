@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "base/http.hpp"
+#include "base/url.hpp"
+
+namespace capsule::bridge {
+
+// Bytes a call carried as application/octet-stream.
+struct RawBody {
+  std::string bytes;
+  friend bool operator==(const RawBody&, const RawBody&) = default;
+};
+
+using InvokeBody = std::variant<nlohmann::json, RawBody>;
+
+// A page's call in native form, as either transport delivers it.
+struct InvokeRequest {
+  std::string cmd;
+  std::uint32_t callback = 0;
+  std::uint32_t error = 0;
+  // The Origin header (scheme transport) or the web view's URI (fallback).
+  Url url;
+  InvokeBody body;
+  HttpHeaders headers;
+  std::string invoke_key;
+};
+
+}  // namespace capsule::bridge

@@ -1,0 +1,30 @@
+#include "host/bridge/invoke_response.hpp"
+
+namespace capsule::bridge {
+
+namespace {
+// Error texts may quote bytes of the page's input; they are never refused.
+std::string dump_lossy(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
+InvokeResponse error_response(std::string_view message) {
+  return InvokeError{dump_lossy(nlohmann::json(std::string(message)))};
+}
+
+InvokeResponse error_value_response(const nlohmann::json& value) {
+  return InvokeError{dump_lossy(value)};
+}
+
+InvokeResponse ok_response(const nlohmann::json& value) {
+  try {
+    return ResponseBody::json_text(value.dump());
+  } catch (const nlohmann::json::exception& e) {
+    return error_response(e.what());
+  }
+}
+
+InvokeResponse raw_response(std::string bytes) { return ResponseBody::raw(std::move(bytes)); }
+
+}  // namespace capsule::bridge

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+#include "base/url.hpp"
+#include "config/permissions/grant.hpp"
+#include "host/bridge/command_args.hpp"
+#include "host/bridge/invoke_request.hpp"
+#include "host/bridge/invoke_response.hpp"
+#include "host/bridge/webview_handle.hpp"
+
+namespace capsule::bridge {
+
+class ChannelDataQueue;
+class Events;
+
+// An admitted call of one plugin command.
+struct InvokeCall {
+  InvokeRequest request;
+  std::string command;  // the command name alone: "open_url" of "plugin:opener|open_url"
+  std::shared_ptr<WebviewHandle> webview;
+  // The grants that admitted the call, for the command's scope checks; empty
+  // for the channel-data fetch, which is let through without a grant.
+  std::vector<acl::Grant> grants;
+  // Send the result to the page: once, from any thread, possibly later.
+  ReplyFn reply;
+
+  CommandArgs args() const { return CommandArgs(command, request.body); }
+};
+
+// The bridge's services, for a plugin's initialisation.
+struct PluginContext {
+  Events& events;
+  WebviewDirectory& webviews;
+  std::shared_ptr<ChannelDataQueue> channel_data;
+};
+
+// A named group of commands ("plugin:<name>|<command>"), with an optional page
+// script installed into every main-frame document.
+class Plugin {
+ public:
+  virtual ~Plugin() = default;
+
+  virtual std::string_view name() const = 0;
+  virtual std::optional<std::string> page_script() const { return std::nullopt; }
+  // Commands the dispatcher must not hand over are answered "Command {} not found".
+  virtual bool handles(std::string_view command) const = 0;
+  // Runs on a worker thread of the bridge; must end with exactly one call.reply.
+  virtual void invoke(InvokeCall call) = 0;
+  // Asked for every navigation of a web view, in registration order; the
+  // first refusal cancels it.
+  virtual bool allows_navigation(const WebviewHandle& webview, const Url& url) const {
+    (void)webview;
+    (void)url;
+    return true;
+  }
+  // Called once, after every plugin is registered and before any call.
+  virtual Result<void> initialise(PluginContext& context) {
+    (void)context;
+    return {};
+  }
+};
+
+}  // namespace capsule::bridge

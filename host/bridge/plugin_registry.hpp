@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+#include "host/bridge/plugin.hpp"
+
+namespace capsule::bridge {
+
+// The plugins in registration order. Filled on one thread at start-up, then
+// only read, from any thread.
+class PluginRegistry {
+ public:
+  // Fails when a plugin of that name is already registered.
+  Result<void> add(std::unique_ptr<Plugin> plugin);
+
+  Plugin* find(std::string_view name) const;
+  // Each plugin's page script, in registration order.
+  std::vector<std::string> page_scripts() const;
+  bool allows_navigation(const WebviewHandle& webview, const Url& url) const;
+  // Stops at the first plugin that fails, with its name and reason.
+  Result<void> initialise_all(PluginContext& context) const;
+
+ private:
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+};
+
+}  // namespace capsule::bridge

@@ -1,0 +1,72 @@
+#include "host/bridge/transports.hpp"
+
+#include "host/bridge/reply.hpp"
+#include "host/bridge/scheme_request.hpp"
+#include "host/bridge/script_message.hpp"
+
+namespace capsule::bridge {
+
+namespace {
+
+std::string console_error_script(std::string_view message) {
+  const std::string text = nlohmann::json(std::string(message))
+                               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return "console.error(" + text + ")";
+}
+
+}  // namespace
+
+void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
+                           std::shared_ptr<WebviewHandle> webview, SchemeResponder respond) {
+  if (request.method == "OPTIONS") {
+    HttpResponse response;
+    add_cors_headers(response);
+    response.headers.add("Access-Control-Allow-Headers", "*");
+    respond(std::move(response));
+    return;
+  }
+  if (request.method != "POST") {
+    respond(scheme_text_response(405, "only POST and OPTIONS are allowed"));
+    return;
+  }
+  if (!webview) {
+    respond(scheme_text_response(500, "failed to acquire webview reference"));
+    return;
+  }
+  auto parsed = parse_scheme_request(std::move(request));
+  if (!parsed) {
+    respond(scheme_text_response(500, parsed.error().message));
+    return;
+  }
+  dispatcher.dispatch(std::move(*parsed), std::move(webview),
+                      [respond = std::move(respond)](InvokeResponse response) {
+                        respond(scheme_reply(std::move(response)));
+                      });
+}
+
+void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
+                           std::shared_ptr<WebviewHandle> webview) {
+  if (!webview) return;
+  auto caller = parse_url(webview->current_url());
+  if (!caller) {
+    (void)webview->evaluate_script(
+        console_error_script("ipc message dropped: the page's URL is not a valid URL"));
+    return;
+  }
+  auto parsed = parse_script_message(message, std::move(*caller));
+  if (!parsed) {
+    // The page is told in its console; if it is gone, no one is left to tell.
+    (void)webview->evaluate_script(console_error_script(parsed.error().message));
+    return;
+  }
+  const std::uint32_t callback = parsed->callback;
+  const std::uint32_t error = parsed->error;
+  auto page = webview;
+  dispatcher.dispatch(std::move(*parsed), std::move(webview),
+                      [page = std::move(page), callback, error](InvokeResponse response) {
+                        // A page that is gone has no callback left to run.
+                        (void)page->evaluate_script(fallback_reply_script(response, callback, error));
+                      });
+}
+
+}  // namespace capsule::bridge

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "base/http.hpp"
+#include "host/bridge/dispatcher.hpp"
+#include "host/bridge/webview_handle.hpp"
+
+namespace capsule::bridge {
+
+// Answers one request of the ipc scheme; callable from any thread, at most once.
+using SchemeResponder = std::function<void(HttpResponse)>;
+
+// A request of the ipc scheme. `webview` is null when the requesting web view
+// is gone. The responder may be called before this returns, later from a worker
+// thread, or never (a call with a wrong invoke key).
+void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
+                           std::shared_ptr<WebviewHandle> webview, SchemeResponder respond);
+
+// A string message of the script-message handler "ipc". Messages for a web view
+// that is gone (null) are dropped; malformed ones are reported in the page's console.
+void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
+                           std::shared_ptr<WebviewHandle> webview);
+
+}  // namespace capsule::bridge

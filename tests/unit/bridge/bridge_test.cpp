@@ -1,0 +1,132 @@
+#include "host/bridge/bridge.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <future>
+
+#include "config/permissions/compiled_permission_set.hpp"
+#include "host/bridge/init_scripts.hpp"
+#include "tests/unit/bridge/dispatch_fixture.hpp"
+
+namespace capsule::bridge {
+namespace {
+
+using nlohmann::json;
+
+BridgeOptions options() {
+  BridgeOptions out;
+  out.invoke_key = fakes::kKey;
+  out.app_url = *parse_url("shell://localhost");
+  return out;
+}
+
+class InitialisedPlugin final : public Plugin {
+ public:
+  explicit InitialisedPlugin(std::string name, bool fails = false)
+      : name_(std::move(name)), fails_(fails) {}
+  std::string_view name() const override { return name_; }
+  bool handles(std::string_view) const override { return false; }
+  void invoke(InvokeCall) override {}
+  bool allows_navigation(const WebviewHandle&, const Url& url) const override {
+    return url.host != "blocked.example";
+  }
+  Result<void> initialise(PluginContext&) override {
+    initialised = true;
+    if (fails_) return make_error("no");
+    return {};
+  }
+  bool initialised = false;
+
+ private:
+  std::string name_;
+  bool fails_;
+};
+
+TEST(Bridge, ComponentScriptsFollowRegistrationOrder) {
+  const acl::PermissionGate gate(acl::compiled_permission_set());
+  fakes::FakeDirectory directory;
+  Bridge bridge(gate, directory, options());
+  ASSERT_TRUE(bridge.add_plugin(std::make_unique<fakes::ProbePlugin>()).ok());
+  ASSERT_TRUE(bridge.add_builtin_plugins().ok());
+  EXPECT_FALSE(bridge.add_plugin(std::make_unique<fakes::ProbePlugin>()).ok());
+
+  const auto scripts = bridge.initialization_scripts("main", "main");
+  ASSERT_EQ(scripts.size(), 10u);
+  EXPECT_EQ(scripts[5], "probe script");
+  EXPECT_EQ(scripts[6], path_plugin_script());
+  EXPECT_EQ(scripts[7], event_plugin_script());
+  EXPECT_EQ(scripts[8], drag_region_script());
+  EXPECT_EQ(scripts[9], print_script());
+}
+
+TEST(Bridge, InitialisesPluginsInOrderAndAsksThemAboutNavigation) {
+  const acl::PermissionGate gate(acl::compiled_permission_set());
+  fakes::FakeDirectory directory;
+  Bridge bridge(gate, directory, options());
+  auto first = std::make_unique<InitialisedPlugin>("first");
+  auto second = std::make_unique<InitialisedPlugin>("second", true);
+  auto third = std::make_unique<InitialisedPlugin>("third");
+  auto* first_seen = first.get();
+  auto* third_seen = third.get();
+  ASSERT_TRUE(bridge.add_plugin(std::move(first)).ok());
+  ASSERT_TRUE(bridge.add_plugin(std::move(second)).ok());
+  ASSERT_TRUE(bridge.add_plugin(std::move(third)).ok());
+  const auto initialised = bridge.initialise_plugins();
+  ASSERT_FALSE(initialised.ok());
+  EXPECT_EQ(initialised.error().message, "plugin second failed to initialise: no");
+  EXPECT_TRUE(first_seen->initialised);
+  EXPECT_FALSE(third_seen->initialised);
+
+  const fakes::FakeWebview webview;
+  EXPECT_TRUE(bridge.allows_navigation(webview, *parse_url("https://any.example/")));
+  EXPECT_FALSE(bridge.allows_navigation(webview, *parse_url("https://blocked.example/")));
+}
+
+TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
+  const acl::PermissionGate gate(fakes::granting({"plugin:event|listen"}));
+  fakes::FakeDirectory directory;
+  const auto webview = directory.add("main", "main");
+  Bridge bridge(gate, directory, options());
+  ASSERT_TRUE(bridge.add_builtin_plugins().ok());
+
+  HttpRequest request;
+  request.method = "POST";
+  request.url = "ipc://localhost/plugin%3Aevent%7Clisten";
+  request.headers.add("Content-Type", "application/json");
+  request.headers.add("Shell-Invoke-Key", fakes::kKey);
+  request.headers.add("Origin", "https://capsule.keplow.com");
+  request.headers.add("Shell-Callback", "1");
+  request.headers.add("Shell-Error", "2");
+  request.body = R"({"event":"shell://resize","target":{"kind":"Any"},"handler":9})";
+
+  std::promise<std::pair<HttpResponse, std::thread::id>> answered;
+  bridge.handle_scheme_request(request, webview, [&answered](HttpResponse response) {
+    answered.set_value({std::move(response), std::this_thread::get_id()});
+  });
+  auto [response, thread] = answered.get_future().get();
+  EXPECT_NE(thread, std::this_thread::get_id());
+  EXPECT_EQ(response.headers.get("Shell-Response"), "ok");
+  EXPECT_EQ(response.body, "0");
+  ASSERT_TRUE(bridge.events().emit("shell://resize", json{{"width", 1}}).ok());
+  EXPECT_EQ(webview->scripts().back(), delivery_script("shell://resize", R"({"width":1})", {0}));
+}
+
+TEST(Bridge, MakesItsOwnKeyWhenNoneIsGiven) {
+  const acl::PermissionGate gate(acl::compiled_permission_set());
+  fakes::FakeDirectory directory;
+  BridgeOptions own = options();
+  own.invoke_key.clear();
+  Bridge first(gate, directory, own);
+  Bridge second(gate, directory, own);
+  const auto key_line = [](const Bridge& bridge) {
+    const std::string invoke = bridge.initialization_scripts("main", "main")[2];
+    const auto start = invoke.find("const invokeKey = ");
+    return invoke.substr(start, invoke.find(';', start) - start);
+  };
+  EXPECT_EQ(key_line(first).size(), std::string("const invokeKey = \"\"").size() + 20);
+  EXPECT_NE(key_line(first), key_line(second));
+}
+
+}  // namespace
+}  // namespace capsule::bridge

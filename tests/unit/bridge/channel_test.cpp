@@ -1,0 +1,131 @@
+#include "host/bridge/channel.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/bridge/fake_webview.hpp"
+
+namespace capsule::bridge {
+namespace {
+
+using nlohmann::json;
+
+class ChannelTest : public ::testing::Test {
+ protected:
+  Channel channel(std::uint32_t id = 77) { return Channel(webview_, id, queue_); }
+
+  std::shared_ptr<fakes::FakeWebview> webview_ = std::make_shared<fakes::FakeWebview>();
+  std::shared_ptr<ChannelDataQueue> queue_ = std::make_shared<ChannelDataQueue>();
+};
+
+TEST_F(ChannelTest, ChannelIdsFromArguments) {
+  const auto made = Channel::from_argument(json("__CHANNEL__:+42"), webview_, queue_);
+  ASSERT_TRUE(made.ok());
+  EXPECT_EQ(made->id(), 42u);
+
+  struct Case {
+    json value;
+    const char* reason;
+  } cases[] = {
+      {json("42"), "invalid channel string"},
+      {json("__channel__:42"), "invalid channel string"},
+      {json("__CHANNEL__:"), "invalid channel ID"},
+      {json("__CHANNEL__:-1"), "invalid channel ID"},
+      {json("__CHANNEL__:4294967296"), "invalid channel ID"},
+      {json(42), "invalid channel value `42`, expected a string in the `__CHANNEL__:ID` format"},
+      {json{{"id", 1}},
+       R"(invalid channel value `{"id":1}`, expected a string in the `__CHANNEL__:ID` format)"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Channel::from_argument(c.value, webview_, queue_);
+    ASSERT_FALSE(parsed.ok()) << c.value;
+    EXPECT_EQ(parsed.error().message, c.reason);
+  }
+}
+
+TEST_F(ChannelTest, SmallBodiesGoInlineAndLargeOnesThroughTheQueue) {
+  const auto json_of = [](std::size_t size) {
+    return ResponseBody::json_text("\"" + std::string(size - 2, 'j') + "\"");
+  };
+  const auto raw_of = [](std::size_t size) { return ResponseBody::raw(std::string(size, 'r')); };
+  struct Case {
+    ResponseBody body;
+    bool inline_expected;
+  } cases[] = {
+      {json_of(8191), true},
+      {json_of(8192), false},
+      {raw_of(1023), true},
+      {raw_of(1024), false},
+  };
+  {
+    Channel sender = channel();
+    for (auto& c : cases) {
+      const ResponseBody body = c.body;
+      ASSERT_TRUE(sender.send(c.body).ok());
+      EXPECT_EQ(channel_body_inline(body), c.inline_expected);
+    }
+    const auto scripts = webview_->scripts();
+    ASSERT_EQ(scripts.size(), 4u);
+    EXPECT_EQ(scripts[0], inline_message_script(77, 0, cases[0].body));
+    EXPECT_EQ(scripts[1], queued_message_script(77, 1, ResponseBody::Kind::json, 0));
+    EXPECT_EQ(scripts[2], inline_message_script(77, 2, cases[2].body));
+    EXPECT_EQ(scripts[3], queued_message_script(77, 3, ResponseBody::Kind::raw, 1));
+  }
+  // Letting go of the last copy ends the channel with the number of sends.
+  const auto scripts = webview_->scripts();
+  ASSERT_EQ(scripts.size(), 5u);
+  EXPECT_EQ(scripts[4], channel_end_script(77, 4));
+
+  EXPECT_EQ(queue_->take(0), cases[1].body);
+  EXPECT_EQ(queue_->take(1), cases[3].body);
+  EXPECT_FALSE(queue_->take(1));
+}
+
+TEST_F(ChannelTest, CopiesShareOneCounterAndOneEnd) {
+  {
+    Channel first = channel(5);
+    Channel second = first;
+    ASSERT_TRUE(first.send(ResponseBody::json_text("1")).ok());
+    ASSERT_TRUE(second.send(ResponseBody::json_text("2")).ok());
+  }
+  EXPECT_EQ(webview_->scripts(), (std::vector<std::string>{
+                                     inline_message_script(5, 0, ResponseBody::json_text("1")),
+                                     inline_message_script(5, 1, ResponseBody::json_text("2")),
+                                     channel_end_script(5, 2)}));
+}
+
+TEST_F(ChannelTest, ABodyNoPageCanFetchIsNotKept) {
+  webview_->set_gone();
+  Channel sender = channel();
+  EXPECT_FALSE(sender.send(ResponseBody::raw(std::string(4096, 'x'))).ok());
+  EXPECT_FALSE(queue_->take(0));
+}
+
+TEST(ChannelScripts, Forms) {
+  EXPECT_EQ(inline_message_script(3, 1, ResponseBody::json_text("[1]")),
+            "window.__SHELL_INTERNALS__.runCallback(3, { message: [1], index: 1 })");
+  EXPECT_EQ(inline_message_script(3, 2, ResponseBody::raw("\x01\x02")),
+            "window.__SHELL_INTERNALS__.runCallback(3, { message: new Uint8Array([1,2]).buffer, "
+            "index: 2 })");
+  EXPECT_EQ(channel_end_script(3, 9),
+            "window.__SHELL_INTERNALS__.runCallback(3, { end: true, index: 9 })");
+  const std::string queued = queued_message_script(3, 4, ResponseBody::Kind::json, 12);
+  EXPECT_NE(queued.find("invoke('plugin:__SHELL_CHANNEL__|fetch', null, { headers: { "
+                        "'Shell-Channel-Id': '12' } })"),
+            std::string::npos)
+      << queued;
+  EXPECT_NE(queued.find("runCallback(3, { message: response, index: 4 })"), std::string::npos);
+  EXPECT_NE(queued.find(".catch(console.error)"), std::string::npos);
+}
+
+TEST(ChannelDataQueue, IdsCountUpAndEachBodyIsTakenOnce) {
+  ChannelDataQueue queue;
+  EXPECT_EQ(queue.push(ResponseBody::json_text("1")), 0u);
+  EXPECT_EQ(queue.push(ResponseBody::raw("2")), 1u);
+  EXPECT_EQ(queue.take(1), ResponseBody::raw("2"));
+  EXPECT_FALSE(queue.take(1));
+  EXPECT_EQ(queue.take(0), ResponseBody::json_text("1"));
+  EXPECT_EQ(queue.push(ResponseBody::json_text("3")), 2u);
+}
+
+}  // namespace
+}  // namespace capsule::bridge

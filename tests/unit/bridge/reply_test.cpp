@@ -1,0 +1,99 @@
+#include "host/bridge/reply.hpp"
+
+#include <gtest/gtest.h>
+
+namespace capsule::bridge {
+namespace {
+
+using nlohmann::json;
+
+void expect_cors(const HttpResponse& response) {
+  EXPECT_EQ(response.headers.get("Access-Control-Allow-Origin"), "*");
+  EXPECT_EQ(response.headers.get("Access-Control-Expose-Headers"), "Shell-Response");
+}
+
+TEST(SchemeReply, CarriesTheOutcomeInHeaders) {
+  struct Case {
+    InvokeResponse response;
+    const char* body;
+    const char* type;
+    const char* outcome;
+  } cases[] = {
+      {ok_response(json{{"a", 1}}), R"({"a":1})", "application/json", "ok"},
+      {raw_response(std::string("\x00\x01", 2)), "", "application/octet-stream", "ok"},
+      {error_response("Command x not found"), R"("Command x not found")", "application/json",
+       "error"},
+      {error_value_response(json{{"code", 3}}), R"({"code":3})", "application/json", "error"},
+  };
+  for (auto& c : cases) {
+    const bool raw = std::holds_alternative<ResponseBody>(c.response) &&
+                     std::get<ResponseBody>(c.response).kind == ResponseBody::Kind::raw;
+    const HttpResponse response = scheme_reply(std::move(c.response));
+    EXPECT_EQ(response.status, 200);
+    expect_cors(response);
+    EXPECT_EQ(response.headers.get("Content-Type"), c.type);
+    EXPECT_EQ(response.headers.get("Shell-Response"), c.outcome);
+    if (raw) {
+      EXPECT_EQ(response.body, std::string("\x00\x01", 2));
+    } else {
+      EXPECT_EQ(response.body, c.body);
+    }
+  }
+}
+
+TEST(SchemeReply, TextResponsesCarryCorsToo) {
+  const HttpResponse response = scheme_text_response(405, "only POST and OPTIONS are allowed");
+  EXPECT_EQ(response.status, 405);
+  expect_cors(response);
+  EXPECT_EQ(response.headers.get("Content-Type"), "text/plain");
+  EXPECT_FALSE(response.headers.get("Shell-Response"));
+}
+
+TEST(Responses, AValueThatCannotBeWrittenBecomesAnError) {
+  const auto response = ok_response(json("bad \xFF utf-8"));
+  ASSERT_TRUE(std::holds_alternative<InvokeError>(response));
+  EXPECT_NE(std::get<InvokeError>(response).json.find("invalid UTF-8"), std::string::npos);
+  // Error texts may quote the page's bytes; they are still written.
+  const auto error = error_response("bad \xFF");
+  EXPECT_EQ(std::get<InvokeError>(error).json, "\"bad \xEF\xBF\xBD\"");
+}
+
+TEST(FallbackReply, CallsTheCallbackForTheOutcome) {
+  EXPECT_EQ(fallback_reply_script(ok_response(json{{"a", 1}}), 7, 8),
+            R"(window.__SHELL_INTERNALS__.runCallback(7, {"a":1}))");
+  EXPECT_EQ(fallback_reply_script(raw_response(std::string("\x00\x7F\xFF", 3)), 7, 8),
+            "window.__SHELL_INTERNALS__.runCallback(7, [0,127,255])");
+  EXPECT_EQ(fallback_reply_script(error_response("no"), 7, 8),
+            R"(window.__SHELL_INTERNALS__.runCallback(8, "no"))");
+}
+
+std::string json_array_of_size(std::size_t size) {
+  // ["xxxx"] is the string's length plus four.
+  return "[\"" + std::string(size - 4, 'x') + "\"]";
+}
+
+TEST(FallbackReply, LargeObjectsAndArraysGoThroughJsonParse) {
+  EXPECT_EQ(callback_argument(json_array_of_size(10240)), json_array_of_size(10240));
+  const std::string larger = json_array_of_size(10241);
+  EXPECT_EQ(callback_argument(larger), "JSON.parse('" + larger + "')");
+  // A large string stays a literal: only objects and arrays are parsed.
+  const std::string text = "\"" + std::string(20000, 'x') + "\"";
+  EXPECT_EQ(callback_argument(text), text);
+  const std::string object = R"({"k":")" + std::string(20000, 'x') + "\"}";
+  EXPECT_TRUE(callback_argument(object).starts_with("JSON.parse('{"));
+}
+
+TEST(FallbackReply, TheLiteralEscapesBackslashesAndQuotes) {
+  const std::string value = R"(["it's \"a\" \\ path"])" + std::string(10240, ' ');
+  const std::string argument = callback_argument(value);
+  EXPECT_TRUE(argument.starts_with(R"(JSON.parse('["it\'s \\"a\\" \\\\ path"])")) << argument;
+}
+
+TEST(FallbackReply, BytesAsJsonArray) {
+  EXPECT_EQ(bytes_as_json_array(""), "[]");
+  EXPECT_EQ(bytes_as_json_array(std::string("\x00", 1)), "[0]");
+  EXPECT_EQ(bytes_as_json_array("\x01\x80\xFF"), "[1,128,255]");
+}
+
+}  // namespace
+}  // namespace capsule::bridge

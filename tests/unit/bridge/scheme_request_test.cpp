@@ -1,0 +1,166 @@
+#include "host/bridge/scheme_request.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace capsule::bridge {
+namespace {
+
+using nlohmann::json;
+
+HttpRequest valid_request() {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = "ipc://localhost/plugin%3Aevent%7Clisten";
+  request.headers.add("Content-Type", "application/json");
+  request.headers.add("Shell-Invoke-Key", "key");
+  request.headers.add("Origin", "https://capsule.example");
+  request.headers.add("Shell-Callback", "1");
+  request.headers.add("Shell-Error", "2");
+  request.body = R"({"a":1})";
+  return request;
+}
+
+HttpHeaders without(const HttpHeaders& headers, std::string_view name) {
+  HttpHeaders out;
+  for (const auto& [key, value] : headers.entries()) {
+    if (key != name) out.add(key, value);
+  }
+  return out;
+}
+
+TEST(SchemeRequest, ParsesAValidRequest) {
+  auto request = valid_request();
+  request.headers.add("X-Extra", "yes");
+  auto parsed = parse_scheme_request(request);
+  ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+  EXPECT_EQ(parsed->cmd, "plugin:event|listen");
+  EXPECT_EQ(parsed->callback, 1u);
+  EXPECT_EQ(parsed->error, 2u);
+  EXPECT_EQ(parsed->invoke_key, "key");
+  EXPECT_EQ(parsed->url.scheme, "https");
+  EXPECT_EQ(parsed->url.host, "capsule.example");
+  EXPECT_EQ(std::get<json>(parsed->body), json({{"a", 1}}));
+  EXPECT_EQ(parsed->headers.get("x-extra"), "yes");
+}
+
+// Each row changes one header of a valid request (nullopt removes it) and
+// names the reason the parse must end with ("" for success).
+TEST(SchemeRequest, HeaderRules) {
+  struct Case {
+    const char* header;
+    std::optional<std::string> value;
+    const char* reason;
+  } cases[] = {
+      {"Content-Type", "application/json; charset=utf-8", ""},
+      {"Content-Type", "Application/JSON", ""},
+      {"Content-Type", "not a type", "unknown content type"},
+      {"Content-Type", "/json", "unknown content type"},
+      {"Content-Type", "text/plain", "content type text/plain is not implemented"},
+      {"Shell-Invoke-Key", std::nullopt, "missing Shell-Invoke-Key header"},
+      {"Shell-Invoke-Key", "tab\tis fine", ""},
+      {"Shell-Invoke-Key", "k\x01y", "Shell-Invoke-Key header value must be a string"},
+      {"Shell-Invoke-Key", "\xC3\xA9", "Shell-Invoke-Key header value must be a string"},
+      {"Origin", std::nullopt, "missing Origin header"},
+      {"Origin", "https://caf\xC3\xA9.example", "Origin header value must be a string"},
+      {"Origin", "not a url", "Origin header is not a valid URL"},
+      {"Origin", "null", "Origin header is not a valid URL"},
+      {"Origin", "shell://localhost", ""},
+      {"Shell-Callback", std::nullopt, "missing Shell-Callback header"},
+      {"Shell-Callback", "\x7F", "Shell-Callback header value must be a string"},
+      {"Shell-Callback", "+7", ""},
+      {"Shell-Callback", "007", ""},
+      {"Shell-Callback", "4294967295", ""},
+      {"Shell-Callback", "+", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Callback", "", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Callback", "-1", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Callback", "-0", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Callback", " 7", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Callback", "7a", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Callback", "4294967296", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Callback", "99999999999999999999", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Error", std::nullopt, "missing Shell-Error header"},
+      {"Shell-Error", "\x80", "Shell-Error header value must be a string"},
+      {"Shell-Error", "+", "Shell-Error header value must be a numeric string"},
+  };
+  for (const auto& c : cases) {
+    auto request = valid_request();
+    if (c.value) {
+      request.headers.set(c.header, *c.value);
+    } else {
+      request.headers = without(request.headers, c.header);
+    }
+    auto parsed = parse_scheme_request(request);
+    const std::string label = std::string(c.header) + ": " + c.value.value_or("<absent>");
+    if (std::string_view(c.reason).empty()) {
+      EXPECT_TRUE(parsed.ok()) << label << " -> " << parsed.error().message;
+    } else {
+      ASSERT_FALSE(parsed.ok()) << label;
+      EXPECT_EQ(parsed.error().message, c.reason) << label;
+    }
+  }
+}
+
+TEST(SchemeRequest, TheFirstFailingRuleGivesTheReason) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = "ipc://localhost/x";
+  request.headers.add("Content-Type", "bogus");
+  EXPECT_EQ(parse_scheme_request(request).error().message, "unknown content type");
+  request.headers.set("Content-Type", "application/json");
+  EXPECT_EQ(parse_scheme_request(request).error().message, "missing Shell-Invoke-Key header");
+  request.headers.add("Shell-Invoke-Key", "k");
+  EXPECT_EQ(parse_scheme_request(request).error().message, "missing Origin header");
+  request.headers.add("Origin", "https://a.example");
+  EXPECT_EQ(parse_scheme_request(request).error().message, "missing Shell-Callback header");
+  request.headers.add("Shell-Callback", "1");
+  EXPECT_EQ(parse_scheme_request(request).error().message, "missing Shell-Error header");
+}
+
+TEST(SchemeRequest, Bodies) {
+  auto request = valid_request();
+  request.body = "";
+  EXPECT_EQ(std::get<json>(parse_scheme_request(request)->body), json::object());
+
+  request.body = "[1, 2]";
+  EXPECT_EQ(std::get<json>(parse_scheme_request(request)->body), json::array({1, 2}));
+
+  request.body = "{\n  \"a\": 1,\n  oops\n}";
+  const auto failed = parse_scheme_request(request);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().message.find("line 3, column 3"), std::string::npos)
+      << failed.error().message;
+
+  // Without a Content-Type header, or with one that is not text, the body is raw bytes.
+  for (const char* type : {static_cast<const char*>(nullptr), "application/js\xC3\xB6n",
+                           "application/octet-stream"}) {
+    HttpRequest raw = valid_request();
+    raw.headers = without(raw.headers, "Content-Type");
+    if (type != nullptr) raw.headers.add("Content-Type", type);
+    raw.body = std::string("\x00\xFF{", 3);
+    auto parsed = parse_scheme_request(raw);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_EQ(std::get<RawBody>(parsed->body).bytes, std::string("\x00\xFF{", 3));
+  }
+}
+
+TEST(SchemeRequest, CommandNamesComeBackExactlyFromThePath) {
+  struct Case {
+    const char* url;
+    const char* command;
+  } cases[] = {
+      {"ipc://localhost/plugin%3Aopener%7Copen_url", "plugin:opener|open_url"},
+      {"ipc://localhost/plugin%3Aevent", "plugin:event"},
+      {"ipc://localhost/a%7Cb%3Ac%7Cd", "a|b:c|d"},
+      {"ipc://localhost/%E4%BA%91", "\xE4\xBA\x91"},
+      {"ipc://localhost/bad%FFbyte", "bad\xEF\xBF\xBD" "byte"},
+      {"ipc://localhost/", ""},
+      {"ipc://localhost", ""},
+      {"/greet", "greet"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(command_from_url(c.url), c.command) << c.url;
+}
+
+}  // namespace
+}  // namespace capsule::bridge

@@ -1,0 +1,73 @@
+#include "host/bridge/script_message.hpp"
+
+#include <gtest/gtest.h>
+
+namespace capsule::bridge {
+namespace {
+
+using nlohmann::json;
+
+Url caller() { return *parse_url("https://capsule.example/page"); }
+
+TEST(ScriptMessage, ParsesTheMessageShape) {
+  const auto parsed = parse_script_message(
+      R"({"cmd":"plugin:event|emit","callback":4294967295,"error":0,"payload":[1],
+          "options":{"headers":{"Shell-Channel-Id":"3"},"customProtocolIpcBlocked":true},
+          "__SHELL_INVOKE_KEY__":"key","extra":1})",
+      caller());
+  ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+  EXPECT_EQ(parsed->cmd, "plugin:event|emit");
+  EXPECT_EQ(parsed->callback, 4294967295u);
+  EXPECT_EQ(parsed->error, 0u);
+  EXPECT_EQ(std::get<json>(parsed->body), json::array({1}));
+  EXPECT_EQ(parsed->headers.get("shell-channel-id"), "3");
+  EXPECT_EQ(parsed->invoke_key, "key");
+  EXPECT_EQ(parsed->url, caller());
+}
+
+TEST(ScriptMessage, OptionsAreOptional) {
+  for (const char* options : {"", R"(,"options":null)", R"(,"options":{})",
+                              R"(,"options":{"headers":null})"}) {
+    const std::string message = std::string(R"({"cmd":"c","callback":1,"error":2,"payload":null)") +
+                                options + R"(,"__SHELL_INVOKE_KEY__":"k"})";
+    const auto parsed = parse_script_message(message, caller());
+    ASSERT_TRUE(parsed.ok()) << message << ": " << parsed.error().message;
+    EXPECT_TRUE(parsed->headers.empty());
+  }
+}
+
+TEST(ScriptMessage, ReportsWhatIsWrong) {
+  struct Case {
+    const char* message;
+    const char* reason;
+  } cases[] = {
+      {R"({"callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"k"})", "missing field `cmd`"},
+      {R"({"cmd":1,"callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"k"})",
+       "invalid type: integer `1`, expected a string in field `cmd`"},
+      {R"({"cmd":"c","callback":-1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"k"})",
+       "invalid value: integer `-1`, expected u32 in field `callback`"},
+      {R"({"cmd":"c","callback":4294967296,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"k"})",
+       "invalid value: integer `4294967296`, expected u32 in field `callback`"},
+      {R"({"cmd":"c","callback":1,"error":"2","payload":{},"__SHELL_INVOKE_KEY__":"k"})",
+       "invalid type: string \"2\", expected u32 in field `error`"},
+      {R"({"cmd":"c","callback":1,"error":2,"__SHELL_INVOKE_KEY__":"k"})", "missing field `payload`"},
+      {R"({"cmd":"c","callback":1,"error":2,"payload":{}})", "missing field `__SHELL_INVOKE_KEY__`"},
+      {R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"headers":{"a":1}},"__SHELL_INVOKE_KEY__":"k"})",
+       "invalid type: integer `1`, expected a string in field `headers.a`"},
+      {R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"customProtocolIpcBlocked":"yes"},"__SHELL_INVOKE_KEY__":"k"})",
+       "invalid type: string \"yes\", expected a boolean in field `customProtocolIpcBlocked`"},
+      {"[1]", "invalid type: sequence, expected a message map"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_script_message(c.message, caller());
+    ASSERT_FALSE(parsed.ok()) << c.message;
+    EXPECT_EQ(parsed.error().message, c.reason);
+  }
+  const auto broken = parse_script_message("{\"cmd\":", caller());
+  ASSERT_FALSE(broken.ok());
+  EXPECT_NE(broken.error().message.find("line 1, column 8"), std::string::npos)
+      << broken.error().message;
+}
+
+}  // namespace
+}  // namespace capsule::bridge

@@ -1,0 +1,153 @@
+#include "host/bridge/transports.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/bridge/reply.hpp"
+#include "tests/unit/bridge/dispatch_fixture.hpp"
+
+namespace capsule::bridge {
+namespace {
+
+using fakes::DispatchFixture;
+using nlohmann::json;
+
+HttpRequest post(std::string command) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = "ipc://localhost/" + std::move(command);
+  request.headers.add("Content-Type", "application/json");
+  request.headers.add("Shell-Invoke-Key", fakes::kKey);
+  request.headers.add("Origin", "https://capsule.keplow.com");
+  request.headers.add("Shell-Callback", "11");
+  request.headers.add("Shell-Error", "12");
+  return request;
+}
+
+class SchemeTransport : public DispatchFixture {
+ protected:
+  std::optional<HttpResponse> send(HttpRequest request, bool gone = false) {
+    std::optional<HttpResponse> response;
+    handle_scheme_request(dispatcher_, std::move(request), gone ? nullptr : webview_,
+                          [&response](HttpResponse r) { response = std::move(r); });
+    return response;
+  }
+};
+
+TEST_F(SchemeTransport, MethodsAndMissingWebviews) {
+  HttpRequest options = post("x");
+  options.method = "OPTIONS";
+  auto preflight = send(options, true);
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 200);
+  EXPECT_EQ(preflight->body, "");
+  EXPECT_EQ(preflight->headers.get("Access-Control-Allow-Headers"), "*");
+  EXPECT_EQ(preflight->headers.get("Access-Control-Allow-Origin"), "*");
+  EXPECT_EQ(preflight->headers.get("Access-Control-Expose-Headers"), "Shell-Response");
+
+  for (const char* method : {"GET", "PUT", "post"}) {
+    HttpRequest other = post("x");
+    other.method = method;
+    const auto refused = send(other);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 405) << method;
+    EXPECT_EQ(refused->body, "only POST and OPTIONS are allowed");
+    EXPECT_EQ(refused->headers.get("Access-Control-Allow-Origin"), "*");
+  }
+
+  const auto gone = send(post("x"), true);
+  EXPECT_EQ(gone->status, 500);
+  EXPECT_EQ(gone->headers.get("Content-Type"), "text/plain");
+  EXPECT_EQ(gone->body, "failed to acquire webview reference");
+  EXPECT_FALSE(gone->headers.get("Shell-Response"));
+}
+
+TEST_F(SchemeTransport, ParseFailuresAreAnsweredWithTheReason) {
+  HttpRequest bad = post("x");
+  bad.headers.set("Shell-Callback", "-1");
+  const auto response = send(bad);
+  EXPECT_EQ(response->status, 500);
+  EXPECT_EQ(response->body, "Shell-Callback header value must be a numeric string");
+  EXPECT_EQ(response->headers.get("Access-Control-Expose-Headers"), "Shell-Response");
+}
+
+TEST_F(SchemeTransport, RefusalsAndUnknownCommands) {
+  const auto refused = send(post("plugin%3Aopener%7Copen_url"));
+  EXPECT_EQ(refused->status, 200);
+  EXPECT_EQ(refused->headers.get("Shell-Response"), "error");
+  EXPECT_EQ(refused->headers.get("Content-Type"), "application/json");
+  EXPECT_EQ(refused->body, R"("Command plugin:opener|open_url not allowed by ACL")");
+
+  EXPECT_EQ(send(post("greet"))->body, R"("Command greet not found")");
+}
+
+TEST_F(SchemeTransport, AWrongKeyLeavesTheRequestUnanswered) {
+  HttpRequest wrong = post("greet");
+  wrong.headers.set("Shell-Invoke-Key", "not the key");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(send(wrong));
+  EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+}
+
+class MessageTransport : public DispatchFixture {
+ protected:
+  static std::string message(const std::string& cmd, const std::string& key = fakes::kKey) {
+    return json{{"cmd", cmd},
+                {"callback", 11},
+                {"error", 12},
+                {"payload", json::object()},
+                {"options", {{"headers", json::object()}, {"customProtocolIpcBlocked", true}}},
+                {"__SHELL_INVOKE_KEY__", key}}
+        .dump();
+  }
+};
+
+TEST_F(MessageTransport, RepliesThroughTheErrorCallback) {
+  handle_script_message(dispatcher_, message("plugin:opener|open_url"), webview_);
+  handle_script_message(dispatcher_, message("greet"), webview_);
+  EXPECT_EQ(webview_->scripts(),
+            (std::vector<std::string>{
+                R"(window.__SHELL_INTERNALS__.runCallback(12, "Command plugin:opener|open_url not allowed by ACL"))",
+                R"(window.__SHELL_INTERNALS__.runCallback(12, "Command greet not found"))"}));
+}
+
+TEST_F(MessageTransport, SuccessGoesToTheSuccessCallback) {
+  const std::uint32_t id = queue_->push(ResponseBody::raw("\x01\x02"));
+  json fetch = json::parse(message("plugin:__SHELL_CHANNEL__|fetch"));
+  fetch["options"]["headers"]["Shell-Channel-Id"] = std::to_string(id);
+  handle_script_message(dispatcher_, fetch.dump(), webview_);
+  EXPECT_EQ(webview_->scripts(),
+            std::vector<std::string>{"window.__SHELL_INTERNALS__.runCallback(11, [1,2])"});
+}
+
+TEST_F(MessageTransport, TheCallerIsTheWebviewsUrl) {
+  // A local page gains nothing under the compiled-in set, but is still judged as local.
+  webview_->set_url("shell://localhost/");
+  handle_script_message(dispatcher_, message("plugin:probe|run"), webview_);
+  EXPECT_EQ(webview_->scripts().size(), 1u);
+
+  webview_->set_url("");
+  handle_script_message(dispatcher_, message("greet"), webview_);
+  EXPECT_EQ(webview_->scripts().back(),
+            R"(console.error("ipc message dropped: the page's URL is not a valid URL"))");
+}
+
+TEST_F(MessageTransport, BadMessagesAreReportedInTheConsole) {
+  handle_script_message(dispatcher_, "{not json", webview_);
+  handle_script_message(dispatcher_, R"({"cmd":"greet"})", webview_);
+  const auto scripts = webview_->scripts();
+  ASSERT_EQ(scripts.size(), 2u);
+  EXPECT_TRUE(scripts[0].starts_with(R"(console.error("[json.exception.parse_error.101] parse error at line 1, column 3)"))
+      << scripts[0];
+  EXPECT_EQ(scripts[1], R"(console.error("missing field `callback`"))");
+}
+
+TEST_F(MessageTransport, WrongKeysAndGoneWebviewsAreSilent) {
+  ::testing::internal::CaptureStderr();
+  handle_script_message(dispatcher_, message("greet", "wrong"), webview_);
+  EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+  handle_script_message(dispatcher_, message("greet"), nullptr);
+  EXPECT_TRUE(webview_->scripts().empty());
+}
+
+}  // namespace
+}  // namespace capsule::bridge
