@@ -17,7 +17,8 @@ Result<std::string> z85_encode(std::span<const std::byte> bytes) {
   out.reserve(bytes.size() / 4 * 5);
   for (std::size_t i = 0; i < bytes.size(); i += 4) {
     std::uint32_t value = 0;
-    for (std::size_t k = 0; k < 4; ++k) value = (value << 8) | std::to_integer<std::uint32_t>(bytes[i + k]);
+    for (std::size_t k = 0; k < 4; ++k)
+      value = (value << 8) | std::to_integer<std::uint32_t>(bytes[i + k]);
     std::array<char, 5> group{};
     for (std::size_t k = 5; k-- > 0;) {
       group[k] = kAlphabet[value % 85];

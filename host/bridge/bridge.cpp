@@ -2,6 +2,7 @@
 
 #include <asio/post.hpp>
 
+#include "base/fatal.hpp"
 #include "host/bridge/builtin_plugins.hpp"
 #include "host/bridge/init_scripts.hpp"
 #include "host/bridge/invoke_key.hpp"
@@ -10,7 +11,8 @@ namespace capsule::bridge {
 
 Bridge::Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webviews,
                BridgeOptions options)
-    : webviews_(webviews),
+    : permissions_(permissions),
+      webviews_(webviews),
       invoke_key_(options.invoke_key.empty() ? make_invoke_key() : std::move(options.invoke_key)),
       freeze_prototype_(options.freeze_prototype),
       pattern_(std::move(options.pattern)),
@@ -18,9 +20,20 @@ Bridge::Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webview
       channel_data_(std::make_shared<ChannelDataQueue>()),
       pool_(options.worker_threads),
       dispatcher_(invoke_key_, permissions, plugins_, std::move(options.app_url),
-                  [this](std::function<void()> task) { asio::post(pool_, std::move(task)); }) {}
+                  [this](std::function<void()> task) { run_on_pool(std::move(task)); }) {}
 
 Bridge::~Bridge() { pool_.join(); }
+
+void Bridge::run_on_pool(std::function<void()> task) {
+  asio::post(pool_, [task = std::move(task)] {
+    // Nothing recovers from a command that throws; the report names this thread.
+    try {
+      task();
+    } catch (...) {
+      die_with(std::current_exception());
+    }
+  });
+}
 
 Result<void> Bridge::add_plugin(std::unique_ptr<Plugin> plugin) {
   return plugins_.add(std::move(plugin));
@@ -43,7 +56,7 @@ Result<void> Bridge::add_builtin_plugins() {
 }
 
 Result<void> Bridge::initialise_plugins() {
-  PluginContext context{events_, webviews_, channel_data_};
+  PluginContext context{permissions_, events_, webviews_, channel_data_};
   return plugins_.initialise_all(context);
 }
 

@@ -66,10 +66,13 @@ class Bridge {
     bridge::handle_script_message(dispatcher_, message, std::move(webview));
   }
 
+  // Native emission, and the page-listener query of close requests.
   Events& events() { return events_; }
-  const std::shared_ptr<ChannelDataQueue>& channel_data() const { return channel_data_; }
 
  private:
+  void run_on_pool(std::function<void()> task);
+
+  const acl::PermissionGate& permissions_;
   WebviewDirectory& webviews_;
   std::string invoke_key_;
   bool freeze_prototype_;

@@ -23,8 +23,7 @@ void NamedPlugin::invoke(InvokeCall call) {
 std::optional<std::string> EventPlugin::page_script() const { return event_plugin_script(); }
 
 bool EventPlugin::handles(std::string_view command) const {
-  return command == "listen" || command == "unlisten" || command == "emit" ||
-         command == "emit_to";
+  return command == "listen" || command == "unlisten" || command == "emit" || command == "emit_to";
 }
 
 void EventPlugin::invoke(InvokeCall call) {

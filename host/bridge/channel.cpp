@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "channel_fetch_js.hpp"
 #include "host/bridge/decimal_u32.hpp"
+#include "host/bridge/json_value.hpp"
 #include "host/bridge/reply.hpp"
+#include "host/bridge/script_template.hpp"
 
 namespace capsule::bridge {
 
@@ -32,9 +35,9 @@ Result<Channel> Channel::from_argument(const nlohmann::json& value,
                                        std::shared_ptr<WebviewHandle> webview,
                                        std::shared_ptr<ChannelDataQueue> queue) {
   if (!value.is_string()) {
-    return make_error(fmt::format("invalid channel value `{}`, expected a string in the `{}ID` format",
-                                  value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                                  kChannelPrefix));
+    return make_error(fmt::format(
+        "invalid channel value `{}`, expected a string in the `{}ID` format",
+        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kChannelPrefix));
   }
   const auto& text = value.get_ref<const std::string&>();
   if (!text.starts_with(kChannelPrefix)) return make_error("invalid channel string");
@@ -58,7 +61,7 @@ Channel::State::~State() {
 }
 
 std::string channel_end_script(std::uint32_t channel_id, std::uint64_t sends) {
-  return run_callback_script(channel_id, fmt::format("{{ end: true, index: {} }}", sends));
+  return run_callback_script(channel_id, "{ end: true, index: " + std::to_string(sends) + " }");
 }
 
 bool channel_body_inline(const ResponseBody& body) {
@@ -68,28 +71,24 @@ bool channel_body_inline(const ResponseBody& body) {
 
 std::string inline_message_script(std::uint32_t channel_id, std::uint64_t index,
                                   const ResponseBody& body) {
-  if (body.kind == ResponseBody::Kind::json) {
-    return run_callback_script(channel_id,
-                               fmt::format("{{ message: {}, index: {} }}", body.data, index));
-  }
-  return run_callback_script(
-      channel_id, fmt::format("{{ message: new Uint8Array({}).buffer, index: {} }}",
-                              bytes_as_json_array(body.data), index));
+  const std::string message = body.kind == ResponseBody::Kind::json
+                                  ? body.data
+                                  : "new Uint8Array(" + bytes_as_json_array(body.data) + ").buffer";
+  return run_callback_script(channel_id,
+                             "{ message: " + message + ", index: " + std::to_string(index) + " }");
 }
 
 std::string queued_message_script(std::uint32_t channel_id, std::uint64_t index,
                                   ResponseBody::Kind kind, std::uint32_t data_id) {
-  // Over the message transport raw bytes arrive as an array of numbers; the
-  // page gets an ArrayBuffer either way.
-  const std::string_view message =
-      kind == ResponseBody::Kind::json
-          ? "response"
-          : "response instanceof ArrayBuffer ? response : new Uint8Array(response).buffer";
-  return fmt::format(
-      "window.__SHELL_INTERNALS__.invoke('{}', null, {{ headers: {{ 'Shell-Channel-Id': '{}' }} "
-      "}}).then((response) => window.__SHELL_INTERNALS__.runCallback({}, {{ message: {}, index: "
-      "{} }})).catch(console.error)",
-      kChannelFetchCommand, data_id, channel_id, message, index);
+  const std::string data = json_value::quote(std::to_string(data_id));
+  const std::string channel = std::to_string(channel_id);
+  const std::string position = std::to_string(index);
+  return fill_template(embedded::channel_fetch_js,
+                       {{"fetch_command", json_value::quote(kChannelFetchCommand)},
+                        {"data_id", data},
+                        {"raw", kind == ResponseBody::Kind::raw ? "true" : "false"},
+                        {"channel_id", channel},
+                        {"index", position}});
 }
 
 Result<void> Channel::send(ResponseBody body) {
@@ -99,7 +98,8 @@ Result<void> Channel::send(ResponseBody body) {
   }
   const auto kind = body.kind;
   const std::uint32_t data_id = state_->queue->push(std::move(body));
-  auto sent = state_->webview->evaluate_script(queued_message_script(state_->id, index, kind, data_id));
+  auto sent =
+      state_->webview->evaluate_script(queued_message_script(state_->id, index, kind, data_id));
   // No page will fetch it.
   if (!sent) state_->queue->take(data_id);
   return sent;

@@ -35,13 +35,13 @@ const nlohmann::json* CommandArgs::lookup(std::string_view key) const {
 
 Result<const nlohmann::json*> CommandArgs::value(std::string_view key) const {
   if (key.empty()) {
-    return make_error(fmt::format(
-        "command {} has an argument with no name with a non-optional value", command_));
+    return make_error(
+        fmt::format("command {} has an argument with no name with a non-optional value", command_));
   }
   if (std::holds_alternative<RawBody>(body_)) {
-    return make_error(fmt::format(
-        "command {} expected a value for key {} but the IPC call used a bytes payload", command_,
-        key));
+    return make_error(
+        fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
+                    command_, key));
   }
   const auto* found = lookup(key);
   if (found == nullptr) {
@@ -52,17 +52,17 @@ Result<const nlohmann::json*> CommandArgs::value(std::string_view key) const {
 
 Result<const nlohmann::json*> CommandArgs::optional_value(std::string_view key) const {
   if (std::holds_alternative<RawBody>(body_)) {
-    return make_error(fmt::format(
-        "command {} expected a value for key {} but the IPC call used a bytes payload", command_,
-        key));
+    return make_error(
+        fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
+                    command_, key));
   }
   const auto* found = key.empty() ? nullptr : lookup(key);
   return found == nullptr || found->is_null() ? nullptr : found;
 }
 
 Error CommandArgs::invalid_args(std::string_view key, const Error& reason) const {
-  return make_error(fmt::format("invalid args `{}` for command `{}`: {}", key, command_,
-                                reason.message));
+  return make_error(
+      fmt::format("invalid args `{}` for command `{}`: {}", key, command_, reason.message));
 }
 
 }  // namespace capsule::bridge

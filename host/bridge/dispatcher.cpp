@@ -31,8 +31,10 @@ Dispatcher::Dispatcher(std::string invoke_key, const acl::PermissionGate& permis
 
 void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview,
                           ReplyFn reply) const {
-  const std::vector<std::string> schemes = webview->custom_schemes();
-  const acl::Origin origin = classify_origin(request.url, app_url_, schemes);
+  // The URL lends itself to the origin while the permission set is asked.
+  const bool local = is_local_origin(request.url, app_url_, webview->custom_schemes());
+  acl::Origin origin = local ? acl::Origin(acl::LocalOrigin{})
+                             : acl::Origin(acl::RemoteOrigin{std::move(request.url)});
 
   if (!keys_equal(request.invoke_key, invoke_key_)) {
     std::fputs("ipc call dropped: it carried a wrong invoke key\n", stderr);
@@ -41,6 +43,7 @@ void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> 
 
   auto decision = permissions_.decide(
       request.cmd, [&webview] { return webview->window_label(); }, webview->label(), origin);
+  if (auto* remote = std::get_if<acl::RemoteOrigin>(&origin)) request.url = std::move(remote->url);
 
   const CommandName name = split_command_name(request.cmd);
   if ((name.is_plugin || decision.app_manifest) && request.cmd != kChannelFetchCommand &&

@@ -22,20 +22,15 @@ constexpr std::array<std::pair<std::string_view, Kind>, 6> kKinds{{
 
 bool has_label(Kind kind) { return kind != Kind::any && kind != Kind::app; }
 
-std::string_view kind_name(Kind kind) {
-  for (const auto& [name, value] : kKinds) {
-    if (value == kind) return name;
-  }
-  return "Any";
-}
-
 }  // namespace
 
 Result<EventTarget> parse_event_target(const nlohmann::json& value) {
-  if (!value.is_object()) return json_value::invalid_type(value, "internally tagged enum EventTarget");
+  if (!value.is_object())
+    return json_value::invalid_type(value, "internally tagged enum EventTarget");
   const auto kind_member = value.find("kind");
   if (kind_member == value.end()) return make_error("missing field `kind`");
-  if (!kind_member->is_string()) return json_value::invalid_type(*kind_member, "variant identifier");
+  if (!kind_member->is_string())
+    return json_value::invalid_type(*kind_member, "variant identifier");
   const auto& kind_text = kind_member->get_ref<const std::string&>();
 
   const std::pair<std::string_view, Kind>* found = nullptr;
@@ -56,12 +51,6 @@ Result<EventTarget> parse_event_target(const nlohmann::json& value) {
     target.label = std::move(*text);
   }
   return target;
-}
-
-nlohmann::json to_json(const EventTarget& target) {
-  nlohmann::json out{{"kind", kind_name(target.kind)}};
-  if (has_label(target.kind)) out["label"] = target.label;
-  return out;
 }
 
 bool target_matches(const EventTarget& emitted, const EventTarget& listener) {

@@ -31,7 +31,6 @@ struct EventTarget {
 // The page's form: {"kind": "Window", "label": "main"}; members other than
 // `kind` and `label` are ignored.
 Result<EventTarget> parse_event_target(const nlohmann::json& value);
-nlohmann::json to_json(const EventTarget& target);
 
 // Whether an event emitted to `emitted` reaches a listener registered for `listener`.
 bool target_matches(const EventTarget& emitted, const EventTarget& listener);

@@ -2,46 +2,38 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include "host/bridge/event_name.hpp"
+#include "host/bridge/json_value.hpp"
+#include "host/bridge/script_template.hpp"
+#include "listen_js.hpp"
 
 namespace capsule::bridge {
 
-namespace {
-
-std::string json_string(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
-
-}  // namespace
-
 std::string listen_script(std::string_view event, std::uint32_t event_id,
                           std::string_view target_json, std::uint32_t handler) {
-  // Null-prototype tables, so that names such as "__proto__" are plain keys.
-  return fmt::format(
-      "(function () {{\n"
-      "  const table = '__internal_unstable_listeners_object_id__';\n"
-      "  if (!(table in window)) Object.defineProperty(window, table, {{ value: "
-      "Object.create(null) }});\n"
-      "  const listeners = window[table];\n"
-      "  if (!Object.prototype.hasOwnProperty.call(listeners, {0})) {{\n"
-      "    Object.defineProperty(listeners, {0}, {{ value: Object.create(null), enumerable: true "
-      "}});\n"
-      "  }}\n"
-      "  Object.defineProperty(listeners[{0}], {1}, {{\n"
-      "    value: {{ target: {2}, handlerId: {3} }},\n"
-      "    configurable: true,\n"
-      "  }});\n"
-      "}})();",
-      json_string(event), event_id, target_json, handler);
+  const std::string id = std::to_string(event_id);
+  const std::string handler_id = std::to_string(handler);
+  return fill_template(embedded::listen_js, {{"event", json_value::quote(event)},
+                                             {"event_id", id},
+                                             {"target", target_json},
+                                             {"handler", handler_id}});
 }
 
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             const std::vector<std::uint32_t>& ids) {
-  return fmt::format(
-      "(function () {{ const deliver = window.__internal_unstable_listeners_function_id__; "
-      "if (deliver) deliver({{ event: {}, payload: {} }}, [{}]); }})();",
-      json_string(event), payload_json, fmt::join(ids, ","));
+  std::string script =
+      "(function () { const deliver = window.__internal_unstable_listeners_function_id__; "
+      "if (deliver) deliver({ event: ";
+  script.append(json_value::quote(event));
+  script.append(", payload: ");
+  script.append(payload_json);
+  script.append(" }, [");
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i != 0) script.push_back(',');
+    script.append(std::to_string(ids[i]));
+  }
+  script.append("]); })();");
+  return script;
 }
 
 Result<void> Events::emit(std::string_view event, const nlohmann::json& payload) {
@@ -50,8 +42,9 @@ Result<void> Events::emit(std::string_view event, const nlohmann::json& payload)
 
 Result<void> Events::emit_to(const EventTarget& target, std::string_view event,
                              const nlohmann::json& payload) {
-  return deliver(event, payload,
-                 [&target](const EventTarget& listener) { return target_matches(target, listener); });
+  return deliver(event, payload, [&target](const EventTarget& listener) {
+    return target_matches(target, listener);
+  });
 }
 
 Result<void> Events::emit_filter(std::string_view event, const nlohmann::json& payload,

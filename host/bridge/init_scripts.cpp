@@ -1,7 +1,5 @@
 #include "host/bridge/init_scripts.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "bootstrap_js.hpp"
 #include "core_js.hpp"
 #include "drag_region_js.hpp"
@@ -9,6 +7,7 @@
 #include "event_js.hpp"
 #include "freeze_prototype_js.hpp"
 #include "host/bridge/channel.hpp"
+#include "host/bridge/json_value.hpp"
 #include "host/bridge/script_template.hpp"
 #include "invoke_js.hpp"
 #include "ipc_js.hpp"
@@ -23,16 +22,10 @@ namespace capsule::bridge {
 
 namespace {
 
-// Any text as a JavaScript string literal.
-std::string js_string(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump(-1, ' ', false,
-                                                nlohmann::json::error_handler_t::replace);
-}
-
 std::string init_bundle(const InitScriptParams& params, std::string_view os_name) {
   std::string bundle;
   if (params.freeze_prototype) bundle.append(embedded::freeze_prototype_js);
-  const std::string pattern = nlohmann::json{{"pattern", params.pattern}}.dump();
+  const std::string pattern = "{ pattern: " + json_value::quote(params.pattern) + " }";
   bundle.append(fill_template(embedded::pattern_js, {{"pattern", pattern}}));
   bundle.append(embedded::ipc_js);
   bundle.append(fill_template(embedded::core_js, {{"os_name", os_name}}));
@@ -43,21 +36,21 @@ std::string init_bundle(const InitScriptParams& params, std::string_view os_name
 }  // namespace
 
 std::vector<std::string> initialization_scripts(const InitScriptParams& params) {
-  const std::string os_name = js_string(kPageOsName);
+  const std::string os_name = json_value::quote(kPageOsName);
   std::vector<std::string> scripts;
   scripts.reserve(5 + params.component_scripts.size());
   scripts.push_back(with_source_url(embedded::message_transport_js, "bridge/message-transport.js"));
   scripts.push_back(with_source_url(embedded::bootstrap_js, "bridge/bootstrap.js"));
-  const std::string key = js_string(params.invoke_key);
-  const std::string fetch_command = js_string(kChannelFetchCommand);
+  const std::string key = json_value::quote(params.invoke_key);
+  const std::string fetch_command = json_value::quote(kChannelFetchCommand);
   scripts.push_back(with_source_url(
       fill_template(embedded::invoke_js, {{"invoke_key", key},
                                           {"os_name", os_name},
                                           {"fetch_channel_data_command", fetch_command},
                                           {"process_ipc_message", embedded::serialize_js}}),
       "bridge/invoke.js"));
-  const std::string window_label = js_string(params.window_label);
-  const std::string webview_label = js_string(params.webview_label);
+  const std::string window_label = json_value::quote(params.window_label);
+  const std::string webview_label = json_value::quote(params.webview_label);
   scripts.push_back(with_source_url(
       fill_template(embedded::metadata_js,
                     {{"window_label", window_label}, {"webview_label", webview_label}}),

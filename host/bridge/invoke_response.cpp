@@ -1,5 +1,7 @@
 #include "host/bridge/invoke_response.hpp"
 
+#include "host/bridge/json_value.hpp"
+
 namespace capsule::bridge {
 
 namespace {
@@ -10,7 +12,7 @@ std::string dump_lossy(const nlohmann::json& value) {
 }  // namespace
 
 InvokeResponse error_response(std::string_view message) {
-  return InvokeError{dump_lossy(nlohmann::json(std::string(message)))};
+  return InvokeError{json_value::quote(message)};
 }
 
 InvokeResponse error_value_response(const nlohmann::json& value) {

@@ -1,8 +1,44 @@
 #include "host/bridge/json_value.hpp"
 
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "base/text.hpp"
+
 namespace capsule::bridge::json_value {
 
 using nlohmann::json;
+
+std::string quote(std::string_view text) {
+  std::string lossy;
+  if (!is_valid_utf8(text)) {
+    lossy = utf8_lossy(text);
+    text = lossy;
+  }
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('"');
+  for (const char c : text) {
+    switch (c) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\b': out.append("\\b"); break;
+      case '\f': out.append("\\f"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned>(c));
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
 
 std::string describe(const json& value) {
   const auto lossy = [&] { return value.dump(-1, ' ', false, json::error_handler_t::replace); };
@@ -26,9 +62,9 @@ Error invalid_type(const json& value, std::string_view expected) {
 Result<std::uint32_t> read_u32(const json& value) {
   if (!value.is_number_integer()) return invalid_type(value, "u32");
   // Parsed non-negative numbers are unsigned; numbers built in C++ may be signed.
-  const bool in_range = value.is_number_unsigned()
-                            ? value.get<std::uint64_t>() <= UINT32_MAX
-                            : value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= UINT32_MAX;
+  const bool in_range = value.is_number_unsigned() ? value.get<std::uint64_t>() <= UINT32_MAX
+                                                   : value.get<std::int64_t>() >= 0 &&
+                                                         value.get<std::int64_t>() <= UINT32_MAX;
   if (!in_range) return make_error("invalid value: " + describe(value) + ", expected u32");
   return value.get<std::uint32_t>();
 }

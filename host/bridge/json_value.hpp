@@ -12,6 +12,10 @@
 // expected, e.g. "invalid type: string \"7\", expected u32".
 namespace capsule::bridge::json_value {
 
+// Text as a JSON string (and so a JavaScript string literal); bytes that are
+// not UTF-8 become U+FFFD.
+std::string quote(std::string_view text);
+
 // "string \"x\"", "integer `-1`", "map", ...
 std::string describe(const nlohmann::json& value);
 

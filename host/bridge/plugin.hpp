@@ -9,6 +9,7 @@
 #include "base/result.hpp"
 #include "base/url.hpp"
 #include "config/permissions/grant.hpp"
+#include "config/permissions/permission_gate.hpp"
 #include "host/bridge/command_args.hpp"
 #include "host/bridge/invoke_request.hpp"
 #include "host/bridge/invoke_response.hpp"
@@ -35,6 +36,8 @@ struct InvokeCall {
 
 // The bridge's services, for a plugin's initialisation.
 struct PluginContext {
+  // For scope arguments: the scopes of a call's grants are read under its mutex.
+  const acl::PermissionGate& permissions;
   Events& events;
   WebviewDirectory& webviews;
   std::shared_ptr<ChannelDataQueue> channel_data;

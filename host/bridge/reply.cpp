@@ -81,7 +81,12 @@ std::string bytes_as_json_array(std::string_view bytes) {
 }
 
 std::string run_callback_script(std::uint32_t id, std::string_view argument) {
-  return fmt::format("window.__SHELL_INTERNALS__.runCallback({}, {})", id, argument);
+  std::string script = "window.__SHELL_INTERNALS__.runCallback(";
+  script.append(std::to_string(id));
+  script.append(", ");
+  script.append(argument);
+  script.push_back(')');
+  return script;
 }
 
 std::string fallback_reply_script(const InvokeResponse& response, std::uint32_t callback,

@@ -39,7 +39,8 @@ Result<HttpHeaders> option_headers(const json& object) {
   HttpHeaders headers;
   const auto options = object.find("options");
   if (options == object.end() || options->is_null()) return headers;
-  if (!options->is_object()) return in_field(json_value::invalid_type(*options, "a map"), "options");
+  if (!options->is_object())
+    return in_field(json_value::invalid_type(*options, "a map"), "options");
   const auto map = options->find("headers");
   if (map != options->end() && !map->is_null()) {
     if (!map->is_object()) return in_field(json_value::invalid_type(*map, "a map"), "headers");

@@ -26,7 +26,8 @@ std::string fill_template(std::string_view source, std::initializer_list<Templat
     const auto name = source.substr(name_start, close - name_start);
     const auto found = std::find_if(values.begin(), values.end(),
                                     [&](const TemplateValue& v) { return v.name == name; });
-    if (found == values.end()) fatal("page script placeholder without a value: " + std::string(name));
+    if (found == values.end())
+      fatal("page script placeholder without a value: " + std::string(name));
     used[static_cast<std::size_t>(found - values.begin())] = true;
     out.append(source.substr(at, open - at));
     out.append(found->value);
@@ -35,8 +36,7 @@ std::string fill_template(std::string_view source, std::initializer_list<Templat
   out.append(source.substr(at));
   for (std::size_t i = 0; i < used.size(); ++i) {
     if (!used[i]) {
-      fatal("value without a placeholder in a page script: " +
-            std::string(values.begin()[i].name));
+      fatal("value without a placeholder in a page script: " + std::string(values.begin()[i].name));
     }
   }
   return out;

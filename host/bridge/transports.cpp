@@ -1,5 +1,6 @@
 #include "host/bridge/transports.hpp"
 
+#include "host/bridge/json_value.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
 #include "host/bridge/script_message.hpp"
@@ -9,9 +10,7 @@ namespace capsule::bridge {
 namespace {
 
 std::string console_error_script(std::string_view message) {
-  const std::string text = nlohmann::json(std::string(message))
-                               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return "console.error(" + text + ")";
+  return "console.error(" + json_value::quote(message) + ")";
 }
 
 }  // namespace
@@ -62,11 +61,12 @@ void handle_script_message(const Dispatcher& dispatcher, std::string_view messag
   const std::uint32_t callback = parsed->callback;
   const std::uint32_t error = parsed->error;
   auto page = webview;
-  dispatcher.dispatch(std::move(*parsed), std::move(webview),
-                      [page = std::move(page), callback, error](InvokeResponse response) {
-                        // A page that is gone has no callback left to run.
-                        (void)page->evaluate_script(fallback_reply_script(response, callback, error));
-                      });
+  dispatcher.dispatch(
+      std::move(*parsed), std::move(webview),
+      [page = std::move(page), callback, error](InvokeResponse response) {
+        // A page that is gone has no callback left to run.
+        (void)page->evaluate_script(fallback_reply_script(response, callback, error));
+      });
 }
 
 }  // namespace capsule::bridge

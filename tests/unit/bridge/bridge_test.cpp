@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
 #include <future>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "config/permissions/compiled_permission_set.hpp"
 #include "host/bridge/init_scripts.hpp"
@@ -42,6 +45,19 @@ class InitialisedPlugin final : public Plugin {
   std::string name_;
   bool fails_;
 };
+
+HttpRequest listen_request() {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = "ipc://localhost/plugin%3Aevent%7Clisten";
+  request.headers.add("Content-Type", "application/json");
+  request.headers.add("Shell-Invoke-Key", fakes::kKey);
+  request.headers.add("Origin", "https://capsule.keplow.com");
+  request.headers.add("Shell-Callback", "1");
+  request.headers.add("Shell-Error", "2");
+  request.body = R"({"event":"shell://resize","target":{"kind":"Any"},"handler":9})";
+  return request;
+}
 
 TEST(Bridge, ComponentScriptsFollowRegistrationOrder) {
   const acl::PermissionGate gate(acl::compiled_permission_set());
@@ -90,16 +106,7 @@ TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
   Bridge bridge(gate, directory, options());
   ASSERT_TRUE(bridge.add_builtin_plugins().ok());
 
-  HttpRequest request;
-  request.method = "POST";
-  request.url = "ipc://localhost/plugin%3Aevent%7Clisten";
-  request.headers.add("Content-Type", "application/json");
-  request.headers.add("Shell-Invoke-Key", fakes::kKey);
-  request.headers.add("Origin", "https://capsule.keplow.com");
-  request.headers.add("Shell-Callback", "1");
-  request.headers.add("Shell-Error", "2");
-  request.body = R"({"event":"shell://resize","target":{"kind":"Any"},"handler":9})";
-
+  const HttpRequest request = listen_request();
   std::promise<std::pair<HttpResponse, std::thread::id>> answered;
   bridge.handle_scheme_request(request, webview, [&answered](HttpResponse response) {
     answered.set_value({std::move(response), std::this_thread::get_id()});
@@ -110,6 +117,37 @@ TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
   EXPECT_EQ(response.body, "0");
   ASSERT_TRUE(bridge.events().emit("shell://resize", json{{"width", 1}}).ok());
   EXPECT_EQ(webview->scripts().back(), delivery_script("shell://resize", R"({"width":1})", {0}));
+}
+
+TEST(Bridge, ListensRacingOnThePoolGetDistinctIds) {
+  const acl::PermissionGate gate(fakes::granting({"plugin:event|listen"}));
+  fakes::FakeDirectory directory;
+  const auto webview = directory.add("main", "main");
+  BridgeOptions racing = options();
+  racing.worker_threads = 4;
+  Bridge bridge(gate, directory, racing);
+  ASSERT_TRUE(bridge.add_builtin_plugins().ok());
+
+  constexpr int kCalls = 200;
+  std::mutex mutex;
+  std::set<std::string> ids;
+  std::promise<void> all_answered;
+  for (int i = 0; i < kCalls; ++i) {
+    HttpRequest request = listen_request();
+    bridge.handle_scheme_request(request, webview, [&](HttpResponse response) {
+      std::lock_guard lock(mutex);
+      ids.insert(response.body);
+      if (ids.size() == kCalls) all_answered.set_value();
+    });
+  }
+  all_answered.get_future().wait();
+  EXPECT_EQ(ids.count("0"), 1u);
+  EXPECT_EQ(ids.count(std::to_string(kCalls - 1)), 1u);
+  // Every listener was recorded: the delivery names all of them.
+  ASSERT_TRUE(bridge.events().emit("shell://resize", nullptr).ok());
+  const std::string delivery = webview->scripts().back();
+  const std::string ids_array = delivery.substr(delivery.rfind('['));
+  EXPECT_EQ(std::count(ids_array.begin(), ids_array.end(), ','), kCalls - 1);
 }
 
 TEST(Bridge, MakesItsOwnKeyWhenNoneIsGiven) {

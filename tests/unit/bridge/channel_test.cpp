@@ -87,10 +87,10 @@ TEST_F(ChannelTest, CopiesShareOneCounterAndOneEnd) {
     ASSERT_TRUE(first.send(ResponseBody::json_text("1")).ok());
     ASSERT_TRUE(second.send(ResponseBody::json_text("2")).ok());
   }
-  EXPECT_EQ(webview_->scripts(), (std::vector<std::string>{
-                                     inline_message_script(5, 0, ResponseBody::json_text("1")),
-                                     inline_message_script(5, 1, ResponseBody::json_text("2")),
-                                     channel_end_script(5, 2)}));
+  EXPECT_EQ(webview_->scripts(),
+            (std::vector<std::string>{inline_message_script(5, 0, ResponseBody::json_text("1")),
+                                      inline_message_script(5, 1, ResponseBody::json_text("2")),
+                                      channel_end_script(5, 2)}));
 }
 
 TEST_F(ChannelTest, ABodyNoPageCanFetchIsNotKept) {
@@ -109,11 +109,14 @@ TEST(ChannelScripts, Forms) {
   EXPECT_EQ(channel_end_script(3, 9),
             "window.__SHELL_INTERNALS__.runCallback(3, { end: true, index: 9 })");
   const std::string queued = queued_message_script(3, 4, ResponseBody::Kind::json, 12);
-  EXPECT_NE(queued.find("invoke('plugin:__SHELL_CHANNEL__|fetch', null, { headers: { "
-                        "'Shell-Channel-Id': '12' } })"),
-            std::string::npos)
+  EXPECT_NE(queued.find(R"(invoke("plugin:__SHELL_CHANNEL__|fetch", null, {)"), std::string::npos)
       << queued;
-  EXPECT_NE(queued.find("runCallback(3, { message: response, index: 4 })"), std::string::npos);
+  EXPECT_NE(queued.find(R"({ 'Shell-Channel-Id': "12" })"), std::string::npos);
+  EXPECT_NE(queued.find("runCallback(3, {\n      message,\n      index: 4,"), std::string::npos);
+  EXPECT_NE(queued.find("false && !(response instanceof ArrayBuffer)"), std::string::npos);
+  EXPECT_NE(queued_message_script(3, 4, ResponseBody::Kind::raw, 12)
+                .find("true && !(response instanceof ArrayBuffer)"),
+            std::string::npos);
   EXPECT_NE(queued.find(".catch(console.error)"), std::string::npos);
 }
 

@@ -41,8 +41,8 @@ inline acl::PermissionSet granting(std::initializer_list<const char*> commands,
   acl::PermissionTables tables;
   for (const char* command : commands) {
     acl::Grant local{std::nullopt, {*Glob::compile("main")}, {}, acl::LocalContext{}};
-    acl::Grant remote{std::nullopt, {*Glob::compile("main")}, {},
-                      *acl::RemoteContext::parse("https://*")};
+    acl::Grant remote{
+        std::nullopt, {*Glob::compile("main")}, {}, *acl::RemoteContext::parse("https://*")};
     tables.allowed[command] = {std::move(local), std::move(remote)};
   }
   tables.app_manifest = app_manifest;

@@ -38,22 +38,25 @@ TEST(CommandName, SplitsAtTheFirstTwoBars) {
 TEST(Origin, LocalForTheAppsOwnContentAndRegisteredSchemes) {
   const Url app = *parse_url("shell://localhost");
   const std::vector<std::string> schemes{"shell", "ipc"};
-  for (const char* url : {"shell://localhost", "shell://localhost/index.html", "shell://other/",
-                          "ipc://localhost/x"}) {
-    EXPECT_TRUE(std::holds_alternative<acl::LocalOrigin>(classify_origin(*parse_url(url), app, schemes)))
-        << url;
-  }
-  for (const char* url : {"https://capsule.keplow.com/", "http://localhost/", "https://shell/",
-                          "about:blank"}) {
-    const auto origin = classify_origin(*parse_url(url), app, schemes);
-    ASSERT_TRUE(std::holds_alternative<acl::RemoteOrigin>(origin)) << url;
-    EXPECT_EQ(std::get<acl::RemoteOrigin>(origin).url.href(), parse_url(url)->href());
+  struct Case {
+    const char* url;
+    bool local;
+  } cases[] = {
+      {"shell://localhost", true},
+      {"shell://localhost/index.html", true},
+      {"shell://other/", true},
+      {"ipc://localhost/x", true},
+      {"https://capsule.keplow.com/", false},
+      {"http://localhost/", false},
+      {"https://shell/", false},
+      {"about:blank", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_local_origin(*parse_url(c.url), app, schemes), c.local) << c.url;
   }
   // Without "shell" among the web view's schemes, only the app's own host is local.
-  EXPECT_TRUE(std::holds_alternative<acl::LocalOrigin>(
-      classify_origin(*parse_url("shell://localhost/"), app, {})));
-  EXPECT_TRUE(std::holds_alternative<acl::RemoteOrigin>(
-      classify_origin(*parse_url("shell://other/"), app, {})));
+  EXPECT_TRUE(is_local_origin(*parse_url("shell://localhost/"), app, {}));
+  EXPECT_FALSE(is_local_origin(*parse_url("shell://other/"), app, {}));
 }
 
 using CompiledSetDispatch = DispatchFixture;
@@ -72,8 +75,10 @@ TEST_F(CompiledSetDispatch, RefusesEveryPluginCommandButTheChannelFetch) {
        "Command plugin:event|listen not allowed by ACL"},
       {"plugin:opener", "https://capsule.keplow.com", "Command plugin:opener not allowed by ACL"},
       {"plugin:event", "shell://localhost", "Command plugin:event not allowed by ACL"},
-      {"plugin:probe|run", "https://capsule.keplow.com", "Command plugin:probe|run not allowed by ACL"},
-      {"plugin:nosuch|x", "https://capsule.keplow.com", "Command plugin:nosuch|x not allowed by ACL"},
+      {"plugin:probe|run", "https://capsule.keplow.com",
+       "Command plugin:probe|run not allowed by ACL"},
+      {"plugin:nosuch|x", "https://capsule.keplow.com",
+       "Command plugin:nosuch|x not allowed by ACL"},
       {"plugin:__SHELL_CHANNEL__|fetch|x", "https://capsule.keplow.com",
        "Command plugin:__SHELL_CHANNEL__|fetch|x not allowed by ACL"},
       {"greet", "https://capsule.keplow.com", "Command greet not found"},
@@ -124,8 +129,8 @@ TEST_F(CompiledSetDispatch, AWrongInvokeKeyGetsNoReplyAndOneLineOnStandardError)
 class GrantingDispatch : public DispatchFixture {
  protected:
   GrantingDispatch()
-      : DispatchFixture(fakes::granting({"plugin:event|listen", "plugin:event|emit",
-                                         "plugin:event", "plugin:nosuch|cmd", "plugin:path|join",
+      : DispatchFixture(fakes::granting({"plugin:event|listen", "plugin:event|emit", "plugin:event",
+                                         "plugin:nosuch|cmd", "plugin:path|join",
                                          "plugin:probe|run", "plugin:probe|other"})) {}
 };
 
@@ -165,9 +170,9 @@ TEST_F(GrantingDispatch, ListenRecordsTheListenerOnBothSides) {
   EXPECT_EQ(ok_json_of(call(request("plugin:event|listen", args))), "0");
   EXPECT_EQ(ok_json_of(call(request("plugin:event|listen", args))), "1");
   ASSERT_EQ(webview_->scripts().size(), 2u);
-  EXPECT_EQ(webview_->scripts()[0],
-            listen_script("shell://resize", 0,
-                          R"({"extra":1,"kind":"Window","label":"main"})", 77));
+  EXPECT_EQ(
+      webview_->scripts()[0],
+      listen_script("shell://resize", 0, R"({"extra":1,"kind":"Window","label":"main"})", 77));
   const auto window_filter = [](const EventTarget& t) { return window_event_reaches("main", t); };
   EXPECT_TRUE(events_.has_page_listener("main", "shell://resize", window_filter));
 
@@ -176,7 +181,9 @@ TEST_F(GrantingDispatch, ListenRecordsTheListenerOnBothSides) {
 }
 
 TEST_F(GrantingDispatch, ListenFailuresRegisterNothing) {
-  const auto listen = [&](json args) { return error_of(call(request("plugin:event|listen", args))); };
+  const auto listen = [&](json args) {
+    return error_of(call(request("plugin:event|listen", args)));
+  };
   EXPECT_EQ(listen({{"event", "a b"}, {"target", {{"kind", "Any"}}}, {"handler", 1}}),
             "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.");
   EXPECT_EQ(listen({{"event", "e"}, {"target", {{"kind", "Foo"}}}, {"handler", 1}}),

@@ -14,12 +14,14 @@ using Kind = EventTarget::Kind;
 TEST(EventName, AllowsUnicodeLettersAndDigitsAndFourMarks) {
   for (const char* name : {"", "shell://close-requested", "a_b/c:d-e", "\xC3\xA9v\xC3\xA9nement",
                            "\xE4\xBA\x8B\xE4\xBB\xB6",  // 事件
-                           "\xD9\xA3",                   // Arabic-Indic digit three
-                           "x\xC2\xB2",                  // superscript two
-                           "\xE2\x85\xAB"}) {            // Roman numeral twelve
+                           "\xD9\xA3",                  // Arabic-Indic digit three
+                           "x\xC2\xB2",                 // superscript two
+                           "\xE2\x85\xAB"}) {           // Roman numeral twelve
     EXPECT_TRUE(is_valid_event_name(name)) << name;
   }
-  for (const char* name : {" ", "a.b", "a b", "a!", "\xF0\x9F\x98\x80", "a\xE2\x80\x94" "b",
+  for (const char* name : {" ", "a.b", "a b", "a!", "\xF0\x9F\x98\x80",
+                           "a\xE2\x80\x94"
+                           "b",
                            "bad\xFF", "\xE4\xBA"}) {
     EXPECT_FALSE(is_valid_event_name(name)) << name;
   }
@@ -30,8 +32,6 @@ TEST(EventTarget, ParsesTheTaggedForm) {
   EXPECT_EQ(*parse_event_target(json{{"kind", "App"}, {"label", "ignored"}}), EventTarget::app());
   EXPECT_EQ(*parse_event_target(json{{"kind", "WebviewWindow"}, {"label", "main"}}),
             EventTarget::webview_window("main"));
-  EXPECT_EQ(to_json(EventTarget::window("main")), json({{"kind", "Window"}, {"label", "main"}}));
-  EXPECT_EQ(to_json(EventTarget::any()), json({{"kind", "Any"}}));
 
   struct Case {
     json value;
@@ -57,8 +57,9 @@ TEST(EventTarget, ParsesTheTaggedForm) {
 
 TEST(EventTarget, MatchingTable) {
   const EventTarget listeners[] = {
-      EventTarget::any(),         EventTarget::any_label("main"), EventTarget::app(),
-      EventTarget::window("main"), EventTarget::webview("main"),   EventTarget::webview_window("main"),
+      EventTarget::any(),           EventTarget::any_label("main"),
+      EventTarget::app(),           EventTarget::window("main"),
+      EventTarget::webview("main"), EventTarget::webview_window("main"),
       EventTarget::window("other"),
   };
   // Per emitted target, which of the listeners above it reaches.
@@ -77,7 +78,7 @@ TEST(EventTarget, MatchingTable) {
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < std::size(listeners); ++i) {
       EXPECT_EQ(target_matches(row.emitted, listeners[i]), row.reaches[i])
-          << to_json(row.emitted) << " -> " << to_json(listeners[i]);
+          << "row " << (&row - rows) << ", listener " << i;
     }
   }
 }
@@ -116,8 +117,7 @@ TEST_F(EmissionTest, EmitReachesEveryListenerOfTheEvent) {
   listen("other", "e", EventTarget::app(), 3);
   listen("other", "unrelated", EventTarget::any(), 4);
   ASSERT_TRUE(events_.emit("e", json{{"x", 1}}).ok());
-  EXPECT_EQ(main_->scripts(),
-            std::vector<std::string>{delivery_script("e", R"({"x":1})", {1, 2})});
+  EXPECT_EQ(main_->scripts(), std::vector<std::string>{delivery_script("e", R"({"x":1})", {1, 2})});
   EXPECT_EQ(other_->scripts(), std::vector<std::string>{delivery_script("e", R"({"x":1})", {3})});
 }
 
@@ -183,7 +183,8 @@ TEST_F(EmissionTest, NativeListenersRunAfterThePageWithMatchingTargets) {
   events_.listen_native("e", EventTarget::webview("main"), [&](const NativeEvent& e) {
     seen.push_back("webview " + std::string(e.name));
   });
-  events_.listen_native("other", EventTarget::any(), [&](const NativeEvent&) { seen.push_back("x"); });
+  events_.listen_native("other", EventTarget::any(),
+                        [&](const NativeEvent&) { seen.push_back("x"); });
 
   ASSERT_TRUE(events_.emit("e", 5).ok());
   ASSERT_TRUE(events_.emit_to(EventTarget::window("main"), "e", 6).ok());
@@ -192,11 +193,11 @@ TEST_F(EmissionTest, NativeListenersRunAfterThePageWithMatchingTargets) {
   EXPECT_EQ(seen, (std::vector<std::string>{"any 5", "webview e", "any 6", "webview e"}));
 }
 
-TEST(EventScripts, ListenAndDeliveryScriptsCarryJsonSafely) {
-  const std::string listen = listen_script("a:b", 4, R"({"kind":"Any"})", 9);
-  EXPECT_NE(listen.find(R"(listeners["a:b"], 4)"), std::string::npos) << listen;
+TEST(EventScripts, ListenAndDeliveryScriptsCarryTheirValues) {
+  const std::string listen = listen_script("a:b\"", 4, R"({"kind":"Any"})", 9);
+  EXPECT_NE(listen.find(R"(const event = "a:b\"";)"), std::string::npos) << listen;
+  EXPECT_NE(listen.find("Object.defineProperty(listeners[event], 4, {"), std::string::npos);
   EXPECT_NE(listen.find(R"(value: { target: {"kind":"Any"}, handlerId: 9 })"), std::string::npos);
-  EXPECT_NE(listen.find("configurable: true"), std::string::npos);
   EXPECT_EQ(delivery_script("e", "[1]", {3, 4}),
             "(function () { const deliver = window.__internal_unstable_listeners_function_id__; "
             "if (deliver) deliver({ event: \"e\", payload: [1] }, [3,4]); })();");

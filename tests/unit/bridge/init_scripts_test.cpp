@@ -38,7 +38,7 @@ TEST(InitScripts, OrderValuesAndComponents) {
   EXPECT_NE(scripts[2].find("function processIpcMessage"), std::string::npos);
   EXPECT_NE(scripts[3].find(R"(currentWindow: { label: "win" })"), std::string::npos);
   EXPECT_NE(scripts[3].find(R"(currentWebview: { label: "view" })"), std::string::npos);
-  EXPECT_NE(scripts[4].find(R"({"pattern":"brownfield"})"), std::string::npos);
+  EXPECT_NE(scripts[4].find(R"(deepFreeze({ pattern: "brownfield" }))"), std::string::npos);
   EXPECT_EQ(scripts[4].find("Object.freeze(Object.prototype)"), std::string::npos);
   EXPECT_EQ(scripts[5], "component one");
   EXPECT_EQ(scripts[6], "component two");

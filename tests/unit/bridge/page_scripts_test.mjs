@@ -79,7 +79,8 @@ test('globals and members are read-only, hidden and fixed', () => {
         return d ? [d.writable, d.enumerable, d.configurable] : 'missing';
       };
       const out = {};
-      for (const name of ['isShell', 'ipc', '__SHELL_INTERNALS__', '__SHELL_EVENT_PLUGIN_INTERNALS__',
+      for (const name of ['isShell', 'ipc', '__SHELL_INTERNALS__',
+                          '__SHELL_EVENT_PLUGIN_INTERNALS__',
                           '__internal_unstable_listeners_function_id__']) {
         out['window.' + name] = of(window, name);
       }
@@ -124,15 +125,18 @@ test('every script names itself for error reports', () => {
 });
 
 test('invoke posts to the ipc scheme and settles by Shell-Response', async () => {
+  const json = { 'Content-Type': 'application/json' };
   const answers = [
-    reply('{"value":1}', { 'Content-Type': 'application/json', 'Shell-Response': 'ok' }),
-    reply('"Command x not found"', { 'Content-Type': 'application/json', 'Shell-Response': 'error' }),
+    reply('{"value":1}', { ...json, 'Shell-Response': 'ok' }),
+    reply('"Command x not found"', { ...json, 'Shell-Response': 'error' }),
     reply('failed to acquire webview reference', { 'Content-Type': 'text/plain' }),
-    reply(new Uint8Array([1, 2, 3]), { 'Content-Type': 'application/octet-stream', 'Shell-Response': 'ok' }),
+    reply(new Uint8Array([1, 2, 3]),
+      { 'Content-Type': 'application/octet-stream', 'Shell-Response': 'ok' }),
   ];
   const page = makePage({ respond: () => answers.shift() });
 
-  const ok = page.internals.invoke('plugin:event|listen', undefined, { headers: { 'X-Extra': 'yes' } });
+  const ok = page.internals.invoke('plugin:event|listen', undefined,
+    { headers: { 'X-Extra': 'yes' } });
   const request = page.requests[0];
   assert.equal(request.url, 'ipc://localhost/plugin%3Aevent%7Clisten');
   assert.equal(request.options.method, 'POST');
@@ -146,7 +150,8 @@ test('invoke posts to the ipc scheme and settles by Shell-Response', async () =>
   assert.deepEqual({ ...(await ok) }, { value: 1 });
 
   await assert.rejects(page.internals.invoke('x'), (e) => e === 'Command x not found');
-  await assert.rejects(page.internals.invoke('y'), (e) => e === 'failed to acquire webview reference');
+  await assert.rejects(page.internals.invoke('y'),
+    (e) => e === 'failed to acquire webview reference');
   const bytes = await page.internals.invoke('z');
   assert.deepEqual([...new Uint8Array(bytes)], [1, 2, 3]);
   assert.equal(page.internals.callbacks.size, 0);
@@ -175,7 +180,8 @@ test('a failed scheme request moves the document to the message transport', asyn
   assert.equal(page.posted.length, 2);
   assert.equal(JSON.parse(page.posted[1]).options.customProtocolIpcBlocked, true);
 
-  page.run('__SHELL_INTERNALS__.runCallback(1001, "Command plugin:opener|open_url not allowed by ACL")');
+  page.run(
+    '__SHELL_INTERNALS__.runCallback(1001, "Command plugin:opener|open_url not allowed by ACL")');
   await assert.rejects(first, (e) => e === 'Command plugin:opener|open_url not allowed by ACL');
 });
 
@@ -235,7 +241,8 @@ test('events: listener table, delivery and unregisterListener', () => {
 
   page.ids.push(77);
   const received = [];
-  assert.equal(page.internals.transformCallback((event) => received.push(JSON.parse(JSON.stringify(event)))), 77);
+  const copy = (event) => JSON.parse(JSON.stringify(event));
+  assert.equal(page.internals.transformCallback((event) => received.push(copy(event))), 77);
   page.run(scripts.listen);
   page.run(scripts.listen_proto);
   const entry = JSON.parse(page.run(`(() => {
@@ -254,7 +261,7 @@ test('events: listener table, delivery and unregisterListener', () => {
 
   page.run(scripts.deliver);
   assert.deepEqual(received, [{ event: 'shell://resize', payload: { width: 3 }, id: 5 }]);
-  page.run(`window.__internal_unstable_listeners_function_id__({ event: 'other', payload: 1 }, [5])`);
+  page.run('__internal_unstable_listeners_function_id__({ event: "other", payload: 1 }, [5])');
   assert.equal(received.length, 1);
 
   assert.throws(() => events.unregisterListener('shell://resize', 9));
@@ -276,7 +283,8 @@ test('channel messages: inline, queued and the end', async () => {
   page.run(scripts.channel_queued_raw);
   await settle();
 
-  assert.deepEqual({ ...messages[0], message: { ...messages[0].message } }, { message: { a: 1 }, index: 0 });
+  assert.deepEqual({ ...messages[0], message: { ...messages[0].message } },
+    { message: { a: 1 }, index: 0 });
   assert.deepEqual([...new Uint8Array(messages[1].message)], [1, 255]);
   assert.equal(messages[1].index, 1);
   assert.deepEqual({ ...messages[2] }, { end: true, index: 3 });
@@ -287,7 +295,7 @@ test('channel messages: inline, queued and the end', async () => {
   assert.equal(messages[3].index, 2);
 });
 
-test('a queued raw message fetched over the message transport is still an ArrayBuffer', async () => {
+test('a queued raw message fetched over the fallback is still an ArrayBuffer', async () => {
   const page = makePage({ respond: () => Promise.reject(new TypeError('blocked')) });
   page.ids.push(77);
   const messages = [];
@@ -307,14 +315,16 @@ test('a large fallback reply goes through JSON.parse and keeps its value', () =>
   page.ids.push(77);
   let value;
   page.internals.transformCallback((v) => { value = v; });
-  assert.match(scripts.reply_large, /^window\.__SHELL_INTERNALS__\.runCallback\(77, JSON\.parse\('/);
+  assert.match(scripts.reply_large,
+    /^window\.__SHELL_INTERNALS__\.runCallback\(77, JSON\.parse\('/);
   page.run(scripts.reply_large);
   assert.deepEqual([...value], scripts.large);
 });
 
 test('drag regions start dragging and toggle maximize on a still double click', () => {
   const page = makePage();
-  const commands = () => page.requests.map((r) => decodeURIComponent(r.url.slice('ipc://localhost/'.length)));
+  const commands = () =>
+    page.requests.map((r) => decodeURIComponent(r.url.slice('ipc://localhost/'.length)));
   const region = new FakeElement({ 'data-shell-drag-region': '' });
   const press = (target, detail, x = 5, y = 5) => ({
     button: 0, detail, target, screenX: x, screenY: y,
@@ -328,7 +338,8 @@ test('drag regions start dragging and toggle maximize on a still double click', 
   assert.equal(first.stopped, true);
   assert.deepEqual(commands(), ['plugin:window|start_dragging']);
 
-  for (const target of [new FakeElement({ 'data-shell-drag-region': 'false' }), new FakeElement()]) {
+  const notRegions = [new FakeElement({ 'data-shell-drag-region': 'false' }), new FakeElement()];
+  for (const target of notRegions) {
     const ignored = press(target, 1);
     page.dispatch('mousedown', ignored);
     assert.equal(ignored.prevented, undefined);

@@ -79,7 +79,8 @@ TEST(SchemeRequest, HeaderRules) {
       {"Shell-Callback", " 7", "Shell-Callback header value must be a numeric string"},
       {"Shell-Callback", "7a", "Shell-Callback header value must be a numeric string"},
       {"Shell-Callback", "4294967296", "Shell-Callback header value must be a numeric string"},
-      {"Shell-Callback", "99999999999999999999", "Shell-Callback header value must be a numeric string"},
+      {"Shell-Callback", "99999999999999999999",
+       "Shell-Callback header value must be a numeric string"},
       {"Shell-Error", std::nullopt, "missing Shell-Error header"},
       {"Shell-Error", "\x80", "Shell-Error header value must be a string"},
       {"Shell-Error", "+", "Shell-Error header value must be a numeric string"},
@@ -133,8 +134,8 @@ TEST(SchemeRequest, Bodies) {
       << failed.error().message;
 
   // Without a Content-Type header, or with one that is not text, the body is raw bytes.
-  for (const char* type : {static_cast<const char*>(nullptr), "application/js\xC3\xB6n",
-                           "application/octet-stream"}) {
+  for (const char* type :
+       {static_cast<const char*>(nullptr), "application/js\xC3\xB6n", "application/octet-stream"}) {
     HttpRequest raw = valid_request();
     raw.headers = without(raw.headers, "Content-Type");
     if (type != nullptr) raw.headers.add("Content-Type", type);
@@ -154,7 +155,9 @@ TEST(SchemeRequest, CommandNamesComeBackExactlyFromThePath) {
       {"ipc://localhost/plugin%3Aevent", "plugin:event"},
       {"ipc://localhost/a%7Cb%3Ac%7Cd", "a|b:c|d"},
       {"ipc://localhost/%E4%BA%91", "\xE4\xBA\x91"},
-      {"ipc://localhost/bad%FFbyte", "bad\xEF\xBF\xBD" "byte"},
+      {"ipc://localhost/bad%FFbyte",
+       "bad\xEF\xBF\xBD"
+       "byte"},
       {"ipc://localhost/", ""},
       {"ipc://localhost", ""},
       {"/greet", "greet"},

@@ -26,8 +26,8 @@ TEST(ScriptMessage, ParsesTheMessageShape) {
 }
 
 TEST(ScriptMessage, OptionsAreOptional) {
-  for (const char* options : {"", R"(,"options":null)", R"(,"options":{})",
-                              R"(,"options":{"headers":null})"}) {
+  for (const char* options :
+       {"", R"(,"options":null)", R"(,"options":{})", R"(,"options":{"headers":null})"}) {
     const std::string message = std::string(R"({"cmd":"c","callback":1,"error":2,"payload":null)") +
                                 options + R"(,"__SHELL_INVOKE_KEY__":"k"})";
     const auto parsed = parse_script_message(message, caller());
@@ -41,7 +41,8 @@ TEST(ScriptMessage, ReportsWhatIsWrong) {
     const char* message;
     const char* reason;
   } cases[] = {
-      {R"({"callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"k"})", "missing field `cmd`"},
+      {R"({"callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"k"})",
+       "missing field `cmd`"},
       {R"({"cmd":1,"callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"k"})",
        "invalid type: integer `1`, expected a string in field `cmd`"},
       {R"({"cmd":"c","callback":-1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"k"})",
@@ -50,11 +51,15 @@ TEST(ScriptMessage, ReportsWhatIsWrong) {
        "invalid value: integer `4294967296`, expected u32 in field `callback`"},
       {R"({"cmd":"c","callback":1,"error":"2","payload":{},"__SHELL_INVOKE_KEY__":"k"})",
        "invalid type: string \"2\", expected u32 in field `error`"},
-      {R"({"cmd":"c","callback":1,"error":2,"__SHELL_INVOKE_KEY__":"k"})", "missing field `payload`"},
-      {R"({"cmd":"c","callback":1,"error":2,"payload":{}})", "missing field `__SHELL_INVOKE_KEY__`"},
-      {R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"headers":{"a":1}},"__SHELL_INVOKE_KEY__":"k"})",
+      {R"({"cmd":"c","callback":1,"error":2,"__SHELL_INVOKE_KEY__":"k"})",
+       "missing field `payload`"},
+      {R"({"cmd":"c","callback":1,"error":2,"payload":{}})",
+       "missing field `__SHELL_INVOKE_KEY__`"},
+      {R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"headers":{"a":1}},)"
+       R"("__SHELL_INVOKE_KEY__":"k"})",
        "invalid type: integer `1`, expected a string in field `headers.a`"},
-      {R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"customProtocolIpcBlocked":"yes"},"__SHELL_INVOKE_KEY__":"k"})",
+      {R"({"cmd":"c","callback":1,"error":2,"payload":{},)"
+       R"("options":{"customProtocolIpcBlocked":"yes"},"__SHELL_INVOKE_KEY__":"k"})",
        "invalid type: string \"yes\", expected a boolean in field `customProtocolIpcBlocked`"},
       {"[1]", "invalid type: sequence, expected a message map"},
   };

@@ -104,10 +104,12 @@ class MessageTransport : public DispatchFixture {
 TEST_F(MessageTransport, RepliesThroughTheErrorCallback) {
   handle_script_message(dispatcher_, message("plugin:opener|open_url"), webview_);
   handle_script_message(dispatcher_, message("greet"), webview_);
-  EXPECT_EQ(webview_->scripts(),
-            (std::vector<std::string>{
-                R"(window.__SHELL_INTERNALS__.runCallback(12, "Command plugin:opener|open_url not allowed by ACL"))",
-                R"(window.__SHELL_INTERNALS__.runCallback(12, "Command greet not found"))"}));
+  EXPECT_EQ(
+      webview_->scripts(),
+      (std::vector<std::string>{
+          R"(window.__SHELL_INTERNALS__.runCallback(12, )"
+          R"("Command plugin:opener|open_url not allowed by ACL"))",
+          R"(window.__SHELL_INTERNALS__.runCallback(12, "Command greet not found"))"}));
 }
 
 TEST_F(MessageTransport, SuccessGoesToTheSuccessCallback) {
@@ -136,7 +138,8 @@ TEST_F(MessageTransport, BadMessagesAreReportedInTheConsole) {
   handle_script_message(dispatcher_, R"({"cmd":"greet"})", webview_);
   const auto scripts = webview_->scripts();
   ASSERT_EQ(scripts.size(), 2u);
-  EXPECT_TRUE(scripts[0].starts_with(R"(console.error("[json.exception.parse_error.101] parse error at line 1, column 3)"))
+  EXPECT_TRUE(scripts[0].starts_with(
+      R"(console.error("[json.exception.parse_error.101] parse error at line 1, column 3)"))
       << scripts[0];
   EXPECT_EQ(scripts[1], R"(console.error("missing field `callback`"))");
 }

@@ -1,0 +1,68 @@
+// The hot path of the page's calls: parsing a scheme request and dispatching
+// it to the refusal that the compiled-in permission set gives.
+#include <benchmark/benchmark.h>
+
+#include "config/permissions/compiled_permission_set.hpp"
+#include "config/permissions/permission_gate.hpp"
+#include "host/bridge/builtin_plugins.hpp"
+#include "host/bridge/dispatcher.hpp"
+#include "host/bridge/reply.hpp"
+#include "host/bridge/transports.hpp"
+
+namespace {
+
+using namespace capsule;
+using namespace capsule::bridge;
+
+constexpr const char* kKey = "Key.Of-Twenty:Chars!";
+
+class BenchWebview final : public WebviewHandle {
+ public:
+  std::string label() const override { return "main"; }
+  std::string window_label() const override { return "main"; }
+  std::string current_url() const override { return "https://capsule.keplow.com/"; }
+  std::vector<std::string> custom_schemes() const override { return {"shell", "ipc"}; }
+  Result<void> evaluate_script(std::string) override { return {}; }
+};
+
+class NoWebviews final : public WebviewDirectory {
+ public:
+  std::shared_ptr<WebviewHandle> find(const std::string&) const override { return nullptr; }
+};
+
+HttpRequest refused_call() {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = "ipc://localhost/plugin%3Aopener%7Copen_url";
+  request.headers.add("Content-Type", "application/json");
+  request.headers.add("Shell-Invoke-Key", kKey);
+  request.headers.add("Origin", "https://capsule.keplow.com");
+  request.headers.add("Shell-Callback", "3141592653");
+  request.headers.add("Shell-Error", "2718281828");
+  request.headers.add("Accept", "*/*");
+  request.headers.add("User-Agent", "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15");
+  request.body = R"({"url":"https://example.com/some/page?query=1"})";
+  return request;
+}
+
+void BM_ParseAndDispatchRefusedCall(benchmark::State& state) {
+  const acl::PermissionGate gate(acl::compiled_permission_set());
+  NoWebviews directory;
+  Events events(directory);
+  PluginRegistry plugins;
+  (void)plugins.add(std::make_unique<NamedPlugin>("opener"));
+  (void)plugins.add(std::make_unique<EventPlugin>(events));
+  const Dispatcher dispatcher(kKey, gate, plugins, *parse_url("shell://localhost"),
+                              [](std::function<void()> task) { task(); });
+  const auto webview = std::make_shared<BenchWebview>();
+  const HttpRequest call = refused_call();
+  std::size_t answered = 0;
+  for (auto _ : state) {
+    handle_scheme_request(dispatcher, call, webview,
+                          [&answered](HttpResponse response) { answered += response.body.size(); });
+  }
+  benchmark::DoNotOptimize(answered);
+}
+BENCHMARK(BM_ParseAndDispatchRefusedCall);
+
+}  // namespace
