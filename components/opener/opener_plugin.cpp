@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 
+#include "base/fatal.hpp"
 #include "click_interception_js.hpp"
 #include "components/opener/commands.hpp"
 #include "components/opener/xdg_opener.hpp"
@@ -23,9 +23,8 @@ const acl::ScopeConverter<ScopeEntry>& scope_converter() {
 
 }  // namespace
 
-OpenerPlugin::OpenerPlugin(OpenerSettings settings, const acl::PermissionGate& permissions,
-                           std::shared_ptr<SystemOpener> opener)
-    : settings_(settings), permissions_(permissions), opener_(std::move(opener)) {}
+OpenerPlugin::OpenerPlugin(OpenerSettings settings, std::shared_ptr<SystemOpener> opener)
+    : settings_(settings), opener_(std::move(opener)) {}
 
 std::optional<std::string> OpenerPlugin::page_script() const {
   if (!settings_.intercept_clicks) return std::nullopt;
@@ -36,18 +35,14 @@ bool OpenerPlugin::handles(std::string_view command) const {
   return std::find(kCommands.begin(), kCommands.end(), command) != kCommands.end();
 }
 
-void OpenerPlugin::invoke(bridge::InvokeCall call) { call.reply(respond(call)); }
+void OpenerPlugin::invoke(bridge::InvokeCall call) {
+  const Result<void> done = run(call);
+  call.reply(done ? bridge::ok_response(nullptr) : bridge::error_response(done.error().message));
+}
 
-bridge::InvokeResponse OpenerPlugin::respond(const bridge::InvokeCall& call) const {
-  try {
-    const Result<void> done = run(call);
-    return done ? bridge::ok_response(nullptr) : bridge::error_response(done.error().message);
-  } catch (const std::exception& error) {
-    // The page still gets its one answer.
-    return bridge::error_response(error.what());
-  } catch (...) {
-    return bridge::error_response("the opener failed");
-  }
+Result<void> OpenerPlugin::initialise(bridge::PluginContext& context) {
+  permissions_ = &context.permissions;
+  return {};
 }
 
 Result<void> OpenerPlugin::run(const bridge::InvokeCall& call) const {
@@ -60,7 +55,8 @@ Result<void> OpenerPlugin::run(const bridge::InvokeCall& call) const {
 }
 
 Result<OpenerScopes> OpenerPlugin::scopes(const std::vector<acl::Grant>& grants) const {
-  return permissions_.with_set([&](const acl::PermissionSet& set) -> Result<OpenerScopes> {
+  if (permissions_ == nullptr) fatal("the opener was called before its initialisation");
+  return permissions_->with_set([&](const acl::PermissionSet& set) -> Result<OpenerScopes> {
     auto command = set.command_scopes<ScopeEntry>(grants, scope_converter());
     if (!command) return command.error();
     auto global = set.global_scope<ScopeEntry>(kPluginName, scope_converter());
@@ -72,10 +68,9 @@ Result<OpenerScopes> OpenerPlugin::scopes(const std::vector<acl::Grant>& grants)
 }
 
 std::unique_ptr<bridge::Plugin> make_opener_plugin(OpenerSettings settings,
-                                                   const acl::PermissionGate& permissions,
                                                    std::shared_ptr<SystemOpener> opener) {
   if (!opener) opener = std::make_shared<XdgOpener>();
-  return std::make_unique<OpenerPlugin>(settings, permissions, std::move(opener));
+  return std::make_unique<OpenerPlugin>(settings, std::move(opener));
 }
 
 }  // namespace capsule::opener

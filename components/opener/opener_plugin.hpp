@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/opener/scope.hpp"
 #include "components/opener/system_opener.hpp"
@@ -23,28 +24,26 @@ struct OpenerSettings {
 // new-window link clicks into open_url calls.
 class OpenerPlugin final : public bridge::Plugin {
  public:
-  // `permissions` supplies the scopes of the admitting grants; it outlives the plugin.
-  OpenerPlugin(OpenerSettings settings, const acl::PermissionGate& permissions,
-               std::shared_ptr<SystemOpener> opener);
+  OpenerPlugin(OpenerSettings settings, std::shared_ptr<SystemOpener> opener);
 
   std::string_view name() const override { return kPluginName; }
   std::optional<std::string> page_script() const override;
   bool handles(std::string_view command) const override;
   void invoke(bridge::InvokeCall call) override;
+  // Keeps the bridge's permission gate, which supplies the scopes of the admitting grants.
+  Result<void> initialise(bridge::PluginContext& context) override;
 
  private:
-  bridge::InvokeResponse respond(const bridge::InvokeCall& call) const;
   Result<void> run(const bridge::InvokeCall& call) const;
   Result<OpenerScopes> scopes(const std::vector<acl::Grant>& grants) const;
 
   OpenerSettings settings_;
-  const acl::PermissionGate& permissions_;
+  const acl::PermissionGate* permissions_ = nullptr;
   std::shared_ptr<SystemOpener> opener_;
 };
 
 // The opener as start-up registers it; without `opener`, the system's own.
-std::unique_ptr<bridge::Plugin> make_opener_plugin(OpenerSettings settings,
-                                                   const acl::PermissionGate& permissions,
+std::unique_ptr<bridge::Plugin> make_opener_plugin(OpenerSettings settings = {},
                                                    std::shared_ptr<SystemOpener> opener = nullptr);
 
 }  // namespace capsule::opener

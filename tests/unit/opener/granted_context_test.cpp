@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/opener/opener_plugin.hpp"
+#include "tests/unit/opener/bridge_services.hpp"
 #include "tests/unit/opener/fake_opener.hpp"
 
 namespace capsule::opener {
@@ -26,7 +27,9 @@ TEST(OpenerGrantedContext, AdmitsTheMainPageWithTheScopesTheEndToEndTestExpects)
                    .grants);
 
   auto opener = std::make_shared<FakeOpener>();
-  OpenerPlugin plugin({}, gate, opener);
+  OpenerPlugin plugin({}, opener);
+  testing::BridgeServices services(gate);
+  ASSERT_TRUE(plugin.initialise(services.context).ok());
   const auto open = [&](const char* url) {
     std::string answer;
     bridge::InvokeRequest request;

@@ -11,6 +11,7 @@
 #include "host/bridge/dispatcher.hpp"
 #include "host/bridge/plugin_registry.hpp"
 #include "tests/unit/bridge/fake_webview.hpp"
+#include "tests/unit/opener/bridge_services.hpp"
 #include "tests/unit/opener/fake_opener.hpp"
 #include "tests/unit/opener/scope_fixtures.hpp"
 
@@ -59,6 +60,8 @@ std::string ok_of(const bridge::InvokeResponse& response) {
 
 class OpenerPluginTest : public ::testing::Test {
  protected:
+  OpenerPluginTest() { EXPECT_TRUE(plugin.initialise(services.context).ok()); }
+
   // Every reply of one call.
   std::vector<bridge::InvokeResponse> invoke(std::string command, json body,
                                              std::vector<acl::Grant> grants) {
@@ -73,8 +76,9 @@ class OpenerPluginTest : public ::testing::Test {
   }
 
   acl::PermissionGate gate{granting_set()};
+  testing::BridgeServices services{gate};
   std::shared_ptr<FakeOpener> opener = std::make_shared<FakeOpener>();
-  OpenerPlugin plugin{{}, gate, opener};
+  OpenerPlugin plugin{{}, opener};
 };
 
 TEST_F(OpenerPluginTest, IsNamedOpenerAndHandlesItsThreeCommandsExactly) {
@@ -92,7 +96,7 @@ TEST_F(OpenerPluginTest, InstallsTheClickScriptOnlyWithClickInterception) {
   ASSERT_TRUE(script);
   EXPECT_NE(script->find("window.addEventListener('click'"), std::string::npos);
   EXPECT_TRUE(script->ends_with("\n//# sourceURL=opener/click-interception.js\n"));
-  EXPECT_FALSE(OpenerPlugin({.intercept_clicks = false}, gate, opener).page_script());
+  EXPECT_FALSE(OpenerPlugin({.intercept_clicks = false}, opener).page_script());
 }
 
 TEST_F(OpenerPluginTest, JudgesUrlsByTheAdmittingGrantsScopesAndTheGlobalScope) {
@@ -147,7 +151,8 @@ class OpenerBehindTheDispatcher : public ::testing::Test {
  protected:
   explicit OpenerBehindTheDispatcher(acl::PermissionSet set = granting_set())
       : gate(std::move(set)) {
-    EXPECT_TRUE(plugins.add(make_opener_plugin({}, gate, opener)).ok());
+    EXPECT_TRUE(plugins.add(make_opener_plugin({}, opener)).ok());
+    EXPECT_TRUE(plugins.initialise_all(services.context).ok());
   }
 
   std::optional<bridge::InvokeResponse> call(std::string cmd, json body) {
@@ -163,6 +168,7 @@ class OpenerBehindTheDispatcher : public ::testing::Test {
   }
 
   acl::PermissionGate gate;
+  testing::BridgeServices services{gate};
   std::shared_ptr<FakeOpener> opener = std::make_shared<FakeOpener>();
   bridge::PluginRegistry plugins;
   std::shared_ptr<bridge::fakes::FakeWebview> webview =
