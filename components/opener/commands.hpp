@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+#include "base/result.hpp"
+#include "components/opener/scope.hpp"
+#include "components/opener/system_opener.hpp"
+#include "host/bridge/command_args.hpp"
+
+namespace capsule::opener {
+
+// The scopes of the grants that admitted the call and the opener's global scope; read only by
+// the commands that check them.
+using ScopeSource = std::function<Result<OpenerScopes>()>;
+
+// Payload `url` (text) and optional `with` (an application).
+Result<void> open_url(const bridge::CommandArgs& args, const ScopeSource& scopes,
+                      SystemOpener& opener);
+// Payload `path` (text) and optional `with`.
+Result<void> open_path(const bridge::CommandArgs& args, const ScopeSource& scopes,
+                       SystemOpener& opener);
+// Payload `paths` (list of texts, at least one).
+Result<void> reveal_item_in_dir(const bridge::CommandArgs& args, SystemOpener& opener);
+
+}  // namespace capsule::opener

@@ -1,0 +1,20 @@
+#include "components/opener/string_list_argument.hpp"
+
+#include "host/bridge/json_value.hpp"
+
+namespace capsule::bridge {
+
+template <>
+Result<std::vector<std::string>> read_argument(const nlohmann::json& value) {
+  if (!value.is_array()) return json_value::invalid_type(value, "a sequence");
+  std::vector<std::string> texts;
+  texts.reserve(value.size());
+  for (const auto& element : value) {
+    auto text = json_value::read_string(element);
+    if (!text) return text.error();
+    texts.push_back(std::move(*text));
+  }
+  return texts;
+}
+
+}  // namespace capsule::bridge

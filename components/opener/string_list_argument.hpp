@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/result.hpp"
+#include "host/bridge/command_args.hpp"
+
+namespace capsule::bridge {
+
+// A list of texts, such as the paths of reveal_item_in_dir.
+template <>
+Result<std::vector<std::string>> read_argument(const nlohmann::json& value);
+
+}  // namespace capsule::bridge

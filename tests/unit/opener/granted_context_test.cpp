@@ -1,0 +1,54 @@
+#include "components/opener/testing/granted_context.hpp"
+
+#include <gtest/gtest.h>
+
+#include "components/opener/opener_plugin.hpp"
+#include "tests/unit/opener/bridge_services.hpp"
+#include "tests/unit/opener/fake_opener.hpp"
+
+namespace capsule::opener {
+namespace {
+
+using testing::FakeOpener;
+
+// The test host's "opener-granted" context admits the main window's page and scopes it as
+// test_opener.py expects.
+TEST(OpenerGrantedContext, AdmitsTheMainPageWithTheScopesTheEndToEndTestExpects) {
+  config::AppContext context = testing::opener_granted_context();
+  const auto& start = std::get<config::ExternalUrl>(context.config.app.windows.front().url).url;
+  // The Origin header of the page's calls: no path.
+  const acl::Origin origin = acl::RemoteOrigin{*parse_url(start.origin())};
+  acl::PermissionGate gate(std::move(context.permissions));
+  const auto decision = gate.decide(
+      "plugin:opener|open_url", [] { return "main"; }, "main", origin);
+  ASSERT_TRUE(decision.grants);
+  EXPECT_FALSE(gate.decide(
+                       "plugin:opener|open_url", [] { return "other"; }, "other", origin)
+                   .grants);
+
+  auto opener = std::make_shared<FakeOpener>();
+  OpenerPlugin plugin({}, opener);
+  testing::BridgeServices services(gate);
+  ASSERT_TRUE(plugin.initialise(services.context).ok());
+  const auto open = [&](const char* url) {
+    std::string answer;
+    bridge::InvokeRequest request;
+    request.body = nlohmann::json{{"url", url}};
+    plugin.invoke({std::move(request), "open_url", nullptr, *decision.grants,
+                   [&answer](bridge::InvokeResponse response) {
+                     answer = std::holds_alternative<bridge::ResponseBody>(response)
+                                  ? std::get<bridge::ResponseBody>(response).data
+                                  : std::get<bridge::InvokeError>(response).json;
+                   }});
+    return answer;
+  };
+  EXPECT_EQ(open("https://allowed.example/a"), "null");
+  EXPECT_EQ(open("mailto:someone@example.com"), "null");
+  EXPECT_EQ(
+      open("https://allowed.example/private/a"),
+      R"("opening URL https://allowed.example/private/a is not allowed by the opener scope")");
+  EXPECT_EQ(opener->opened.size(), 2u);
+}
+
+}  // namespace
+}  // namespace capsule::opener

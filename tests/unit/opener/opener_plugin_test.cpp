@@ -1,0 +1,207 @@
+#include "components/opener/opener_plugin.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/permissions/compiled_permission_set.hpp"
+#include "host/bridge/dispatcher.hpp"
+#include "host/bridge/plugin_registry.hpp"
+#include "tests/unit/bridge/fake_webview.hpp"
+#include "tests/unit/opener/bridge_services.hpp"
+#include "tests/unit/opener/fake_opener.hpp"
+#include "tests/unit/opener/scope_fixtures.hpp"
+
+namespace capsule::opener {
+namespace {
+
+using nlohmann::json;
+using testing::entry;
+using testing::FakeOpener;
+using Opened = FakeOpener::Opened;
+
+constexpr std::uint64_t kScope = 7;
+constexpr std::uint64_t kBrokenScope = 8;
+constexpr const char* kKey = "Key.Of-Twenty:Chars!";
+
+acl::Grant grant(std::optional<std::uint64_t> scope) {
+  return acl::Grant{
+      scope, {*Glob::compile("main")}, {}, *acl::RemoteContext::parse("https://capsule.example/*")};
+}
+
+// Command scope 7 allows allowed.example; the global scope allows mailto and denies a part of
+// allowed.example; scope 8 holds an entry the opener cannot read.
+acl::PermissionSet granting_set() {
+  acl::PermissionTables tables;
+  for (const char* command : {"open_url", "open_path", "reveal_item_in_dir", "open_file"}) {
+    tables.allowed[std::string("plugin:opener|") + command] = {grant(kScope)};
+  }
+  tables.command_scopes[kScope].allow = {entry("url", "https://allowed.example/*")};
+  tables.command_scopes[kBrokenScope].allow = {json{{"url", 1}}};
+  tables.global_scopes["opener"].allow = {entry("url", "mailto:*")};
+  tables.global_scopes["opener"].deny = {entry("url", "https://allowed.example/private/*")};
+  auto set = acl::PermissionSet::build({}, std::move(tables));
+  EXPECT_TRUE(set.ok()) << set.error().message;
+  return std::move(*set);
+}
+
+std::string error_of(const bridge::InvokeResponse& response) {
+  if (!std::holds_alternative<bridge::InvokeError>(response)) return "<no error>";
+  return json::parse(std::get<bridge::InvokeError>(response).json).get<std::string>();
+}
+
+std::string ok_of(const bridge::InvokeResponse& response) {
+  if (!std::holds_alternative<bridge::ResponseBody>(response)) return "<no success>";
+  return std::get<bridge::ResponseBody>(response).data;
+}
+
+class OpenerPluginTest : public ::testing::Test {
+ protected:
+  OpenerPluginTest() { EXPECT_TRUE(plugin.initialise(services.context).ok()); }
+
+  // Every reply of one call.
+  std::vector<bridge::InvokeResponse> invoke(std::string command, json body,
+                                             std::vector<acl::Grant> grants) {
+    std::vector<bridge::InvokeResponse> replies;
+    bridge::InvokeRequest request;
+    request.cmd = "plugin:opener|" + command;
+    request.body = std::move(body);
+    plugin.invoke(
+        {std::move(request), std::move(command), nullptr, std::move(grants),
+         [&replies](bridge::InvokeResponse response) { replies.push_back(std::move(response)); }});
+    return replies;
+  }
+
+  acl::PermissionGate gate{granting_set()};
+  testing::BridgeServices services{gate};
+  std::shared_ptr<FakeOpener> opener = std::make_shared<FakeOpener>();
+  OpenerPlugin plugin{{}, opener};
+};
+
+TEST_F(OpenerPluginTest, IsNamedOpenerAndHandlesItsThreeCommandsExactly) {
+  EXPECT_EQ(plugin.name(), "opener");
+  for (const char* command : {"open_url", "open_path", "reveal_item_in_dir"}) {
+    EXPECT_TRUE(plugin.handles(command)) << command;
+  }
+  for (const char* command : {"", "open", "Open_url", "open_url ", "open_file", "open-url"}) {
+    EXPECT_FALSE(plugin.handles(command)) << command;
+  }
+}
+
+TEST_F(OpenerPluginTest, InstallsTheClickScriptOnlyWithClickInterception) {
+  const auto script = plugin.page_script();
+  ASSERT_TRUE(script);
+  EXPECT_NE(script->find("window.addEventListener('click'"), std::string::npos);
+  EXPECT_TRUE(script->ends_with("\n//# sourceURL=opener/click-interception.js\n"));
+  EXPECT_FALSE(OpenerPlugin({.intercept_clicks = false}, opener).page_script());
+}
+
+TEST_F(OpenerPluginTest, JudgesUrlsByTheAdmittingGrantsScopesAndTheGlobalScope) {
+  struct Case {
+    const char* url;
+    std::vector<acl::Grant> grants;
+    bool opened;
+  };
+  const std::vector<Case> cases = {
+      {"https://allowed.example/a", {grant(kScope)}, true},
+      {"mailto:someone@example.com", {grant(std::nullopt)}, true},
+      {"https://allowed.example/private/a", {grant(kScope)}, false},
+      {"https://allowed.example/a", {grant(std::nullopt)}, false},
+      {"https://elsewhere.example/", {grant(kScope)}, false},
+  };
+  for (const Case& c : cases) {
+    opener->opened.clear();
+    const auto replies = invoke("open_url", {{"url", c.url}}, c.grants);
+    ASSERT_EQ(replies.size(), 1u) << c.url;
+    if (c.opened) {
+      EXPECT_EQ(ok_of(replies[0]), "null") << c.url;
+      EXPECT_EQ(opener->opened, (std::vector<Opened>{{c.url, {}}}));
+    } else {
+      EXPECT_EQ(error_of(replies[0]),
+                std::string("opening URL ") + c.url + " is not allowed by the opener scope");
+      EXPECT_TRUE(opener->opened.empty()) << c.url;
+    }
+  }
+}
+
+TEST_F(OpenerPluginTest, RepliesOnceWithTheErrorOfAnyFailure) {
+  const std::vector<std::pair<std::vector<bridge::InvokeResponse>, std::string>> cases = {
+      {invoke("open_url", {{"url", "https://allowed.example/"}}, {grant(kBrokenScope)}),
+       R"(invalid opener scope entry {"url":1}: patterns must be texts)"},
+      {invoke("open_url", json::object(), {grant(kScope)}),
+       "command open_url missing required key url"},
+      {invoke("reveal_item_in_dir", {{"paths", json::array()}}, {grant(kScope)}),
+       "reveal_item_in_dir needs at least one path"},
+  };
+  for (const auto& [replies, message] : cases) {
+    ASSERT_EQ(replies.size(), 1u) << message;
+    EXPECT_EQ(error_of(replies[0]), message);
+  }
+  opener->failure = "failed to start /usr/bin/xdg-open: No such file or directory";
+  const auto replies = invoke("open_url", {{"url", "https://allowed.example/"}}, {grant(kScope)});
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(error_of(replies[0]), *opener->failure);
+}
+
+// The opener behind the bridge's dispatcher, registered as start-up registers it.
+class OpenerBehindTheDispatcher : public ::testing::Test {
+ protected:
+  explicit OpenerBehindTheDispatcher(acl::PermissionSet set = granting_set())
+      : gate(std::move(set)) {
+    EXPECT_TRUE(plugins.add(make_opener_plugin({}, opener)).ok());
+    EXPECT_TRUE(plugins.initialise_all(services.context).ok());
+  }
+
+  std::optional<bridge::InvokeResponse> call(std::string cmd, json body) {
+    bridge::InvokeRequest request;
+    request.cmd = std::move(cmd);
+    request.url = *parse_url("https://capsule.example/page");
+    request.body = std::move(body);
+    request.invoke_key = kKey;
+    std::optional<bridge::InvokeResponse> reply;
+    dispatcher.dispatch(std::move(request), webview,
+                        [&reply](bridge::InvokeResponse response) { reply = std::move(response); });
+    return reply;
+  }
+
+  acl::PermissionGate gate;
+  testing::BridgeServices services{gate};
+  std::shared_ptr<FakeOpener> opener = std::make_shared<FakeOpener>();
+  bridge::PluginRegistry plugins;
+  std::shared_ptr<bridge::fakes::FakeWebview> webview =
+      std::make_shared<bridge::fakes::FakeWebview>();
+  bridge::Dispatcher dispatcher{kKey, gate, plugins, *parse_url("shell://localhost"),
+                                [](std::function<void()> task) { task(); }};
+};
+
+TEST_F(OpenerBehindTheDispatcher, AdmittedCallsReachTheOpenerWithTheirGrants) {
+  const auto reply = call("plugin:opener|open_url", {{"url", "https://allowed.example/x"}});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(ok_of(*reply), "null");
+  EXPECT_EQ(opener->opened, (std::vector<Opened>{{"https://allowed.example/x", {}}}));
+
+  const auto unknown = call("plugin:opener|open_file", {{"path", "/tmp"}});
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(error_of(*unknown), "Command open_file not found");
+}
+
+class OpenerUnderTheCompiledPermissions : public OpenerBehindTheDispatcher {
+ protected:
+  OpenerUnderTheCompiledPermissions() : OpenerBehindTheDispatcher(acl::compiled_permission_set()) {}
+};
+
+TEST_F(OpenerUnderTheCompiledPermissions, EveryCallIsRefusedBeforeTheOpener) {
+  for (const char* command : {"open_url", "open_path", "reveal_item_in_dir"}) {
+    const std::string name = std::string("plugin:opener|") + command;
+    const auto reply = call(name, {{"url", "https://a.example/"}, {"path", "/"}, {"paths", {"/"}}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(error_of(*reply), "Command " + name + " not allowed by ACL");
+  }
+  EXPECT_TRUE(opener->opened.empty() && opener->revealed.empty());
+}
+
+}  // namespace
+}  // namespace capsule::opener
