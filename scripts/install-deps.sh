@@ -6,8 +6,9 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev
        libbrotli-dev brotli libidn2-dev libicu-dev libasio-dev libfmt-dev)
 # WebKit aborts without a GL driver, and the product name needs a CJK font; both are only
-# recommended by the engine's package.
-runtime=(libgl1-mesa-dri fonts-noto-cjk)
+# recommended by the engine's package. Links and files are opened through xdg-open and the
+# file manager's D-Bus interface.
+runtime=(libgl1-mesa-dri fonts-noto-cjk xdg-utils dbus-bin)
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
        imagemagick openbox python3 python3-xlib nodejs desktop-file-utils appstream librsvg2-bin
        icnsutils dpkg-dev file)

@@ -8,6 +8,7 @@
 
 #include "base/fatal.hpp"
 #include "base/stack_thread.hpp"
+#include "components/opener/opener_plugin.hpp"
 #include "host/app/app.hpp"
 #include "src/setup_hook.hpp"
 
@@ -55,6 +56,7 @@ std::string debug_form(const Error& error) {
 void run_with(const StartupParts& parts) {
   try {
     host::Builder builder;
+    builder.plugin(opener::make_opener_plugin({}, parts.system_opener));
     builder.setup(set_main_window_title);
     config::AppContext context = build_context(parts.construct_context);
     auto app = builder.build(std::move(context));

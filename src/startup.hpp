@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "components/opener/system_opener.hpp"
 #include "config/context.hpp"
 
 namespace capsule {
@@ -7,6 +10,8 @@ namespace capsule {
 // What start-up assembles. The program uses the defaults; tests replace parts.
 struct StartupParts {
   config::ContextConstructor construct_context = config::make_app_context;
+  // Null: the desktop's own opener.
+  std::shared_ptr<opener::SystemOpener> system_opener;
 };
 
 // The whole start-up sequence. Never returns: the process ends with the

@@ -31,7 +31,7 @@ summary="$(field Description | head -n 1)"
 
 # The linked libraries come from dpkg-shlibdeps; the GL driver and the CJK font are added by hand.
 depends="$(field Depends)"
-for package in libwebkit2gtk-4.1-0 libgtk-3-0 libc6 libgl1-mesa-dri fonts-noto-cjk; do
+for package in libwebkit2gtk-4.1-0 libgtk-3-0 libc6 libgl1-mesa-dri fonts-noto-cjk xdg-utils dbus-bin; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 

@@ -1,6 +1,10 @@
 #include "tests/e2e/host/scenarios.hpp"
 
+#include <cstdlib>
+
 #include "base/fatal.hpp"
+#include "components/opener/testing/granted_context.hpp"
+#include "components/opener/testing/recording_opener.hpp"
 
 namespace capsule::testing {
 
@@ -20,12 +24,22 @@ config::AppContext without_main_window() {
   return context;
 }
 
+// The opener's commands granted, and launches recorded in the file the test names.
+StartupParts opener_granted() {
+  const char* log = std::getenv("CAPSULE_TEST_OPENER_LOG");
+  if (log == nullptr || *log == '\0') fatal("CAPSULE_TEST_OPENER_LOG is not set");
+  StartupParts parts = with_context(opener::testing::opener_granted_context);
+  parts.system_opener = opener::testing::make_recording_opener(log);
+  return parts;
+}
+
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> all = {
       {"failing-context", [] { return with_context(failing_context); }},
       {"no-main-window", [] { return with_context(without_main_window); }},
+      {"opener-granted", opener_granted},
   };
   return all;
 }
