@@ -40,6 +40,11 @@ class Window:
         origin = self.window.translate_coords(root, 0, 0)
         return (-origin.x, -origin.y, geometry.width, geometry.height)
 
+    def states(self):
+        """The window manager's state atoms of the window, by name ("_NET_WM_STATE_FULLSCREEN")."""
+        prop = self.window.get_full_property(self.display.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+        return {self.display.get_atom_name(atom) for atom in prop.value} if prop else set()
+
     def close(self):
         """Asks the window to close, as the window manager's close button does."""
         protocols = self.display.intern_atom("WM_PROTOCOLS")
@@ -69,6 +74,13 @@ class WindowManager:
     def __exit__(self, *exc):
         self.process.terminate()
         self.process.wait()
+        # Openbox leaves its client list on the root window; a later run without a window
+        # manager would look for its windows there, and a later openbox would seem started.
+        d = xdisplay.Display()
+        root = d.screen().root
+        for name in ("_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK"):
+            root.delete_property(d.intern_atom(name))
+        d.close()
 
 
 def xdotool(*args):
@@ -97,7 +109,12 @@ class App:
             "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
             "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
         })
-        env.update(self.extra_env)
+        for name, value in self.extra_env.items():
+            # None takes a variable out of the environment.
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         return env
 
     def start(self):
