@@ -78,6 +78,9 @@ def fields(cancel_select_all=False):
     return page("<input id='a' value='alpha beta'><input id='b'>", head=flag + FIELDS_SCRIPT)
 
 
+bus = None
+
+
 def setUpModule():
     global bus
     bus = AccessibilityBus().__enter__()
@@ -119,19 +122,16 @@ class MenuTest(unittest.TestCase):
     def size_until(self, accept, timeout=10):
         """The first size the page reports that `accept` takes."""
         deadline = time.monotonic() + timeout
-        while not accept(size := self.service.report("size", max(0.1, deadline - time.monotonic()))):
-            pass
-        return size
+        while True:
+            size = self.service.report("size", round(max(0.1, deadline - time.monotonic()), 1))
+            if accept(size):
+                return size
 
     def choose(self, menu_title, item_title):
         """Chooses an item with the mouse, as a user does."""
         bar = accessibility.find(accessibility.application(self.app.process.pid), "menu bar")
         menu = accessibility.find(bar, "menu", menu_title)
-        # A window that the window manager is still moving has its menu bar elsewhere soon.
-        position = None
-        while position != (position := accessibility.centre(menu)):
-            time.sleep(0.1)
-        xdotool("mousemove", *position, "click", 1)
+        xdotool("mousemove", *accessibility.settled_centre(menu), "click", 1)
         item = accessibility.find(menu, "menu item", item_title)
         wait_for(f"{item_title} showing", lambda: accessibility.is_showing(item), True)
         xdotool("mousemove", *accessibility.centre(item), "click", 1)
@@ -145,6 +145,9 @@ class MenuBarItems(MenuTest):
         self.start()
         app = accessibility.application(self.app.process.pid)
         self.assertEqual(accessibility.menu_bar(app), MENU_BAR)
+        disabled = [item.name for item in accessibility.menu_items(app)
+                    if not accessibility.is_enabled(item)]
+        self.assertEqual(disabled, [])
         self.window.close()
         self.assertEndsCleanly()
 
@@ -164,8 +167,10 @@ class Shortcuts(MenuTest):
         xdotool("key", "Tab", "ctrl+v")
         state = self.probe()
         self.assertEqual((state["focus"], state["b"]), ("b", "beta"))
+        # Undo runs once: a second one would bring back the cut in the other field.
         xdotool("key", "ctrl+z")
-        self.assertEqual(self.probe()["b"], "")
+        state = self.probe()
+        self.assertEqual((state["a"], state["b"]), ("alpha ", ""))
         xdotool("key", "shift+ctrl+z")
         state = self.probe()
         self.assertEqual((state["a"], state["b"], state["keys"]),
@@ -210,12 +215,29 @@ class ChosenItems(MenuTest):
         about = self.app.wait_window(title=ABOUT)
         dialog = accessibility.find(accessibility.application(self.app.process.pid), "dialog")
         self.assertEqual(accessibility.texts(dialog), [TITLE, "1.0.0"])
+        credits = accessibility.find(dialog, "toggle button", "Credits")
+        self.assertFalse(credits and accessibility.is_showing(credits), "a Credits button")
         about.close()
         wait_for("the About window", lambda: [w.title() for w in self.app.windows()], [TITLE])
         xdotool("windowfocus", "--sync", self.window.id)
         self.assertEqual(self.probe()["strays"], [])
         self.window.close()
         self.assertEndsCleanly()
+
+    def test_close_window_in_file_ends_the_program(self):
+        self.start()
+        self.choose("File", "Close Window")
+        self.assertEndsCleanly()
+
+    def test_close_window_in_window_ends_the_program(self):
+        self.start()
+        self.choose("Window", "Close Window")
+        self.assertEndsCleanly()
+
+    def test_quit_ends_at_once(self):
+        self.start()
+        self.choose(TITLE, "Quit " + TITLE)
+        self.assertEndsCleanly(timeout=5)
 
     def test_no_choice_produces_an_event_for_the_page(self):
         self.start(wm=True)

@@ -5,6 +5,7 @@ the toolkit exports, and their items are found on screen through it.
 """
 
 import os
+import signal
 import subprocess
 import time
 import warnings
@@ -32,7 +33,11 @@ class AccessibilityBus:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
         self._launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._wait_for_name("org.a11y.Bus")
+        try:
+            self._wait_for_name("org.a11y.Bus")
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
 
     @property
@@ -62,7 +67,7 @@ class AccessibilityBus:
     def __exit__(self, *exc):
         self._launcher.terminate()
         self._launcher.wait()
-        os.kill(self._bus_pid, 15)
+        os.kill(self._bus_pid, signal.SIGTERM)
         if self._previous is None:
             os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
         else:
@@ -136,14 +141,43 @@ def menu_bar(app):
     return menus
 
 
+def menu_items(node):
+    """Every menu item below `node`."""
+    found = []
+    for child in children(node):
+        if child.getRoleName() == "menu item":
+            found.append(child)
+        found += menu_items(child)
+    return found
+
+
 def is_showing(node):
     return node.getState().contains(_pyatspi().STATE_SHOWING)
+
+
+def is_enabled(node):
+    return node.getState().contains(_pyatspi().STATE_ENABLED)
 
 
 def centre(node):
     """The centre of the node on screen."""
     extents = node.queryComponent().getExtents(_pyatspi().DESKTOP_COORDS)
     return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def settled_centre(node, timeout=10):
+    """The centre of the node once it stays put: a window that the window manager is still
+    moving or resizing shows its menu bar elsewhere a moment later."""
+    deadline = time.monotonic() + timeout
+    previous = centre(node)
+    while True:
+        time.sleep(0.1)
+        current = centre(node)
+        if current == previous:
+            return current
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{node.name!r} still moved after {timeout} s")
+        previous = current
 
 
 def texts(node):

@@ -1,6 +1,7 @@
 """Starts the real binary and looks at its windows through X11."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -93,8 +94,8 @@ class App:
     def __init__(self, home=None, program=None, args=(), env=None):
         self.program = program or binary()
         self.args = list(args)
-        self._home_dir = None if home else tempfile.TemporaryDirectory(prefix="capsule-home-")
-        self.home = home or self._home_dir.name
+        self._own_home = home is None
+        self.home = home or tempfile.mkdtemp(prefix="capsule-home-")
         self.extra_env = env or {}
         self.process = None
         self.stderr = None
@@ -189,5 +190,18 @@ class App:
 
     def __exit__(self, *exc):
         self.stop()
-        if self._home_dir:
-            self._home_dir.cleanup()
+        if self._own_home:
+            _remove_home(self.home)
+
+
+def _remove_home(path, timeout=10):
+    # The engine's helper processes outlive the program by a moment and may still be writing
+    # their caches there.
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return shutil.rmtree(path)
+        except OSError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
