@@ -242,7 +242,7 @@ class ChosenItems(MenuTest):
     def test_no_choice_produces_an_event_for_the_page(self):
         self.start(wm=True)
         steps = [("Edit", "Select All", {"selection": [0, 10]}),
-                 ("Edit", "Copy", {"a": "alpha beta"}),
+                 ("Edit", "Copy", {"a": "alpha beta", "clipboard": "alpha beta"}),
                  ("Edit", "Cut", {"a": ""}),
                  ("Edit", "Paste", {"a": "alpha beta"}),
                  ("Edit", "Undo", {"a": ""}),
@@ -257,10 +257,12 @@ class ChosenItems(MenuTest):
                 if callable(expected):
                     self.size_until(expected)
                     expected = {}
+                expected = dict(expected)
+                if "clipboard" in expected:
+                    wait_for("the clipboard", clipboard, expected.pop("clipboard"))
                 state = self.probe()
                 self.assertEqual({key: state[key] for key in expected}, expected)
                 self.assertEqual(state["strays"], [])
-        self.assertEqual(clipboard(), "alpha beta")
         self.window.close()
         self.assertEndsCleanly()
 
