@@ -1,6 +1,7 @@
 """Starts the real binary and looks at its windows through X11."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -40,6 +41,11 @@ class Window:
         origin = self.window.translate_coords(root, 0, 0)
         return (-origin.x, -origin.y, geometry.width, geometry.height)
 
+    def states(self):
+        """The window manager's state atoms of the window, by name ("_NET_WM_STATE_FULLSCREEN")."""
+        prop = self.window.get_full_property(self.display.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+        return {self.display.get_atom_name(atom) for atom in prop.value} if prop else set()
+
     def close(self):
         """Asks the window to close, as the window manager's close button does."""
         protocols = self.display.intern_atom("WM_PROTOCOLS")
@@ -69,6 +75,13 @@ class WindowManager:
     def __exit__(self, *exc):
         self.process.terminate()
         self.process.wait()
+        # Openbox leaves its client list on the root window; a later run without a window
+        # manager would look for its windows there, and a later openbox would seem started.
+        d = xdisplay.Display()
+        root = d.screen().root
+        for name in ("_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK"):
+            root.delete_property(d.intern_atom(name))
+        d.close()
 
 
 def xdotool(*args):
@@ -81,8 +94,8 @@ class App:
     def __init__(self, home=None, program=None, args=(), env=None):
         self.program = program or binary()
         self.args = list(args)
-        self._home_dir = None if home else tempfile.TemporaryDirectory(prefix="capsule-home-")
-        self.home = home or self._home_dir.name
+        self._own_home = home is None
+        self.home = home or tempfile.mkdtemp(prefix="capsule-home-")
         self.extra_env = env or {}
         self.process = None
         self.stderr = None
@@ -97,7 +110,12 @@ class App:
             "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
             "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
         })
-        env.update(self.extra_env)
+        for name, value in self.extra_env.items():
+            # None takes a variable out of the environment.
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         return env
 
     def start(self):
@@ -172,5 +190,18 @@ class App:
 
     def __exit__(self, *exc):
         self.stop()
-        if self._home_dir:
-            self._home_dir.cleanup()
+        if self._own_home:
+            _remove_home(self.home)
+
+
+def _remove_home(path, timeout=10):
+    # The engine's helper processes outlive the program by a moment and may still be writing
+    # their caches there.
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return shutil.rmtree(path)
+        except OSError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)

@@ -1,0 +1,192 @@
+"""The application's accessibility tree (AT-SPI), read over a private session bus.
+
+GTK draws its menus itself, so their titles, order and accelerators are read from the tree
+the toolkit exports, and their items are found on screen through it.
+"""
+
+import os
+import signal
+import subprocess
+import time
+import warnings
+
+from gi.repository import Gio, GLib
+
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class AccessibilityBus:
+    """A session bus of its own with the AT-SPI bus on it; `env` is what the program needs.
+
+    Both daemons write nothing into the program's stderr: their output goes nowhere, and they
+    are ended by their process ids.
+    """
+
+    def __enter__(self):
+        started = subprocess.run(
+            ["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, check=True, timeout=10)
+        self.address, bus_pid = started.stdout.split()
+        self._bus_pid = int(bus_pid)
+        # This process reads the tree too, and the AT-SPI client finds its bus through this.
+        self._previous = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        self._launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self._wait_for_name("org.a11y.Bus")
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    @property
+    def env(self):
+        # Without NO_AT_BRIDGE the toolkit exports its tree.
+        return {"DBUS_SESSION_BUS_ADDRESS": self.address, "NO_AT_BRIDGE": None}
+
+    def _wait_for_name(self, name, timeout=10):
+        connection = Gio.DBusConnection.new_for_address_sync(
+            self.address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        try:
+            deadline = time.monotonic() + timeout
+            while True:
+                owned = connection.call_sync(
+                    "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                    "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                    Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+                if owned:
+                    return
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"{name} did not appear on the session bus")
+                time.sleep(0.05)
+        finally:
+            connection.close_sync(None)
+
+    def __exit__(self, *exc):
+        self._launcher.terminate()
+        self._launcher.wait()
+        os.kill(self._bus_pid, signal.SIGTERM)
+        if self._previous is None:
+            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        else:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = self._previous
+
+
+def _pyatspi():
+    # Imported late: the client connects to the bus that is current when it loads. Its
+    # bindings use deprecated calls of the library, which says so on every use.
+    warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+    warnings.filterwarnings("ignore", category=ImportWarning)
+    import pyatspi
+    return pyatspi
+
+
+def application(pid, timeout=30):
+    """The accessible application of the process `pid`, once it has a menu bar."""
+    pyatspi = _pyatspi()
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == pid and find(app, "menu bar"):
+                    return app
+            except GLib.GError:
+                continue  # an application that went away while we looked
+        time.sleep(0.1)
+    raise AssertionError(f"process {pid} exported no accessible menu bar within {timeout} s")
+
+
+def find(node, role, name=None):
+    """The first node below `node` (depth first) with this role name and, if given, name."""
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None:
+            continue
+        if child.getRoleName() == role and (name is None or child.name == name):
+            return child
+        found = find(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def children(node):
+    return [node.getChildAtIndex(index) for index in range(node.childCount)]
+
+
+def key_binding(item):
+    """(mnemonic, accelerator) of a menu item, as the toolkit reports them ("t", "<Primary>x")."""
+    action = item.queryAction()
+    parts = action.getKeyBinding(0).split(";") if action.nActions else []
+    parts += [""] * (3 - len(parts))
+    return parts[0], parts[2]
+
+
+def menu_bar(app):
+    """The menu bar as [(title, [(label, mnemonic, accelerator) or None for a separator])]."""
+    bar = find(app, "menu bar")
+    menus = []
+    for menu in children(bar):
+        entries = []
+        for item in children(menu):
+            if item.getRoleName() == "separator":
+                entries.append(None)
+            else:
+                entries.append((item.name, *key_binding(item)))
+        menus.append((menu.name, entries))
+    return menus
+
+
+def menu_items(node):
+    """Every menu item below `node`."""
+    found = []
+    for child in children(node):
+        if child.getRoleName() == "menu item":
+            found.append(child)
+        found += menu_items(child)
+    return found
+
+
+def is_showing(node):
+    return node.getState().contains(_pyatspi().STATE_SHOWING)
+
+
+def is_enabled(node):
+    return node.getState().contains(_pyatspi().STATE_ENABLED)
+
+
+def centre(node):
+    """The centre of the node on screen."""
+    extents = node.queryComponent().getExtents(_pyatspi().DESKTOP_COORDS)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def settled_centre(node, timeout=10):
+    """The centre of the node once it stays put: a window that the window manager is still
+    moving or resizing shows its menu bar elsewhere a moment later."""
+    deadline = time.monotonic() + timeout
+    previous = centre(node)
+    while True:
+        time.sleep(0.1)
+        current = centre(node)
+        if current == previous:
+            return current
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{node.name!r} still moved after {timeout} s")
+        previous = current
+
+
+def texts(node):
+    """The names of the labels shown below `node`."""
+    found = []
+    for child in children(node):
+        if child is None or not is_showing(child):
+            continue
+        if child.getRoleName() == "label" and child.name:
+            found.append(child.name)
+        found += texts(child)
+    return found

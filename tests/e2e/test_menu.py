@@ -1,0 +1,271 @@
+"""The default menu bar on the real binary: its items as the accessibility tree shows them,
+its shortcuts acting on the page, and its items chosen with the mouse."""
+
+import subprocess
+import time
+import unittest
+
+from harness import accessibility
+from harness.accessibility import AccessibilityBus
+from harness.app import App, TITLE, WindowManager, xdotool
+from harness.service import Service, page
+
+ABOUT = "About " + TITLE
+
+# As the toolkit reports them: (label, mnemonic, accelerator), None for a separator. Services
+# and Hide Others have no Linux form, and full screen is F11 there.
+MENU_BAR = [
+    (TITLE, [(ABOUT, "", ""), None, ("Hide " + TITLE, "", "<Primary>h"), None,
+             ("Quit " + TITLE, "", "<Primary>q")]),
+    ("File", [("Close Window", "l", "<Primary>w")]),
+    ("Edit", [("Undo", "", "<Primary>z"), ("Redo", "", "<Primary><Shift>z"), None,
+              ("Cut", "t", "<Primary>x"), ("Copy", "c", "<Primary>c"), ("Paste", "p", "<Primary>v"),
+              ("Select All", "a", "<Primary>a")]),
+    ("View", [("Toggle Full Screen", "", "F11")]),
+    ("Window", [("Minimize", "m", "<Primary>m"), ("Zoom", "", ""), None,
+                ("Close Window", "l", "<Primary>w")]),
+    ("Help", []),
+]
+
+# Two text fields, the first focused with the caret after "al". F2 makes the page report its
+# state; it also serves as a barrier, since the page sees F2 only after whatever the keys
+# before it made the host do.
+FIELDS_SCRIPT = """<script>
+const seen = [];
+const strays = [];
+const state = () => {
+  const a = document.getElementById('a'), b = document.getElementById('b');
+  const focused = document.activeElement;
+  return {focus: focused.id, a: a.value, b: b.value,
+          selection: [focused.selectionStart, focused.selectionEnd],
+          keys: seen.splice(0), strays: strays.splice(0)};
+};
+addEventListener('keydown', e => {
+  if (e.key === 'F2') return report('state', state());
+  if (CANCEL_SELECT_ALL && e.ctrlKey && e.key === 'a') e.preventDefault();
+  if (!['Control', 'Shift'].includes(e.key)) {
+    seen.push((e.ctrlKey ? 'Ctrl+' : '') + (e.shiftKey ? 'Shift+' : '') + e.key);
+  }
+}, true);
+// What no menu choice may cause: input events of its own, messages, navigation, deliveries
+// of the host's event machinery, or events dispatched by script.
+const strayTypes = ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'click', 'auxclick',
+                    'dblclick', 'contextmenu', 'pointerdown', 'pointerup', 'wheel', 'message',
+                    'beforeunload', 'pagehide', 'hashchange', 'popstate', 'storage'];
+for (const type of strayTypes) {
+  addEventListener(type, e => { if (e.key !== 'F2') strays.push(e.type); }, true);
+}
+const dispatch = EventTarget.prototype.dispatchEvent;
+EventTarget.prototype.dispatchEvent = function (event) {
+  strays.push('dispatched ' + event.type);
+  return dispatch.call(this, event);
+};
+window.__internal_unstable_listeners_function_id__ = data => {
+  strays.push('delivered ' + JSON.stringify(data));
+};
+addEventListener('load', () => {
+  const a = document.getElementById('a');
+  a.focus();
+  a.setSelectionRange(2, 2);
+  report('ready', {focused: document.hasFocus(), size: [innerWidth, innerHeight]});
+});
+addEventListener('resize', () => report('size', [innerWidth, innerHeight]));
+</script>"""
+
+
+def fields(cancel_select_all=False):
+    flag = f"<script>const CANCEL_SELECT_ALL = {str(cancel_select_all).lower()};</script>"
+    return page("<input id='a' value='alpha beta'><input id='b'>", head=flag + FIELDS_SCRIPT)
+
+
+bus = None
+
+
+def setUpModule():
+    global bus
+    bus = AccessibilityBus().__enter__()
+
+
+def tearDownModule():
+    bus.__exit__(None, None, None)
+
+
+def clipboard():
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                            timeout=10)
+    return result.stdout.decode() if result.returncode == 0 else None
+
+
+def wait_for(what, probe, expected, timeout=10):
+    deadline = time.monotonic() + timeout
+    while (value := probe()) != expected:
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what} is {value!r}, not {expected!r}, after {timeout} s")
+        time.sleep(0.05)
+    return value
+
+
+class MenuTest(unittest.TestCase):
+    def start(self, wm=False, **options):
+        """The application on the fields page; returns the page's first report."""
+        self.service = self.enterContext(Service({"/": fields(**options)}))
+        if wm:
+            self.enterContext(WindowManager())
+        self.app = self.enterContext(App(env=bus.env))
+        self.window = self.app.wait_window()
+        return self.service.report("ready")
+
+    def probe(self):
+        xdotool("key", "F2")
+        return self.service.report("state")
+
+    def size_until(self, accept, timeout=10):
+        """The first size the page reports that `accept` takes."""
+        deadline = time.monotonic() + timeout
+        while True:
+            size = self.service.report("size", round(max(0.1, deadline - time.monotonic()), 1))
+            if accept(size):
+                return size
+
+    def choose(self, menu_title, item_title):
+        """Chooses an item with the mouse, as a user does."""
+        bar = accessibility.find(accessibility.application(self.app.process.pid), "menu bar")
+        menu = accessibility.find(bar, "menu", menu_title)
+        xdotool("mousemove", *accessibility.settled_centre(menu), "click", 1)
+        item = accessibility.find(menu, "menu item", item_title)
+        wait_for(f"{item_title} showing", lambda: accessibility.is_showing(item), True)
+        xdotool("mousemove", *accessibility.centre(item), "click", 1)
+
+    def assertEndsCleanly(self, timeout=30):
+        self.assertEqual(self.app.wait(timeout), (0, ""))
+
+
+class MenuBarItems(MenuTest):
+    def test_menus_items_and_accelerators_in_order(self):
+        self.start()
+        app = accessibility.application(self.app.process.pid)
+        self.assertEqual(accessibility.menu_bar(app), MENU_BAR)
+        disabled = [item.name for item in accessibility.menu_items(app)
+                    if not accessibility.is_enabled(item)]
+        self.assertEqual(disabled, [])
+        self.window.close()
+        self.assertEndsCleanly()
+
+
+class Shortcuts(MenuTest):
+    def test_editing_shortcuts_act_on_the_focused_field_once(self):
+        self.assertTrue(self.start()["focused"])
+        xdotool("key", "ctrl+a")
+        state = self.probe()
+        self.assertEqual((state["focus"], state["selection"], state["keys"]),
+                         ("a", [0, 10], ["Ctrl+a"]))
+        xdotool("key", "ctrl+c")
+        wait_for("the clipboard", clipboard, "alpha beta")
+        xdotool("key", "End", "shift+Left", "shift+Left", "shift+Left", "shift+Left", "ctrl+x")
+        self.assertEqual(self.probe()["a"], "alpha ")
+        wait_for("the clipboard", clipboard, "beta")
+        xdotool("key", "Tab", "ctrl+v")
+        state = self.probe()
+        self.assertEqual((state["focus"], state["b"]), ("b", "beta"))
+        # Undo runs once: a second one would bring back the cut in the other field.
+        xdotool("key", "ctrl+z")
+        state = self.probe()
+        self.assertEqual((state["a"], state["b"]), ("alpha ", ""))
+        xdotool("key", "shift+ctrl+z")
+        state = self.probe()
+        self.assertEqual((state["a"], state["b"], state["keys"]),
+                         ("alpha ", "beta", ["Ctrl+Shift+Z"]))
+        self.window.close()
+        self.assertEndsCleanly()
+
+    def test_a_page_that_cancels_the_keydown_keeps_its_selection(self):
+        self.start(cancel_select_all=True)
+        xdotool("key", "ctrl+a")
+        state = self.probe()
+        self.assertEqual((state["selection"], state["keys"]), ([2, 2], ["Ctrl+a"]))
+        self.window.close()
+        self.assertEndsCleanly()
+
+    def test_ctrl_w_closes_the_window(self):
+        self.start()
+        xdotool("key", "ctrl+w")
+        self.assertEndsCleanly()
+
+    def test_ctrl_q_ends_at_once(self):
+        self.start()
+        xdotool("key", "ctrl+q")
+        self.assertEndsCleanly(timeout=5)
+
+    def test_f11_toggles_full_screen(self):
+        self.assertEqual(self.start(wm=True)["size"], [1200, 800])
+        xdotool("key", "F11")
+        self.size_until(lambda size: size[0] == 1440)
+        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.window.states())
+        xdotool("key", "F11")
+        self.size_until(lambda size: size == [1200, 800])
+        self.assertNotIn("_NET_WM_STATE_FULLSCREEN", self.window.states())
+        self.window.close()
+        self.assertEndsCleanly()
+
+
+class ChosenItems(MenuTest):
+    def test_about_shows_name_and_version(self):
+        self.start()
+        self.choose(TITLE, ABOUT)
+        about = self.app.wait_window(title=ABOUT)
+        dialog = accessibility.find(accessibility.application(self.app.process.pid), "dialog")
+        self.assertEqual(accessibility.texts(dialog), [TITLE, "1.0.0"])
+        credits = accessibility.find(dialog, "toggle button", "Credits")
+        self.assertFalse(credits and accessibility.is_showing(credits), "a Credits button")
+        about.close()
+        wait_for("the About window", lambda: [w.title() for w in self.app.windows()], [TITLE])
+        xdotool("windowfocus", "--sync", self.window.id)
+        self.assertEqual(self.probe()["strays"], [])
+        self.window.close()
+        self.assertEndsCleanly()
+
+    def test_close_window_in_file_ends_the_program(self):
+        self.start()
+        self.choose("File", "Close Window")
+        self.assertEndsCleanly()
+
+    def test_close_window_in_window_ends_the_program(self):
+        self.start()
+        self.choose("Window", "Close Window")
+        self.assertEndsCleanly()
+
+    def test_quit_ends_at_once(self):
+        self.start()
+        self.choose(TITLE, "Quit " + TITLE)
+        self.assertEndsCleanly(timeout=5)
+
+    def test_no_choice_produces_an_event_for_the_page(self):
+        self.start(wm=True)
+        steps = [("Edit", "Select All", {"selection": [0, 10]}),
+                 ("Edit", "Copy", {"a": "alpha beta", "clipboard": "alpha beta"}),
+                 ("Edit", "Cut", {"a": ""}),
+                 ("Edit", "Paste", {"a": "alpha beta"}),
+                 ("Edit", "Undo", {"a": ""}),
+                 ("Edit", "Redo", {"a": "alpha beta"}),
+                 ("Window", "Zoom", lambda size: size[0] > 1200),
+                 ("Window", "Zoom", lambda size: size == [1200, 800]),
+                 ("View", "Toggle Full Screen", lambda size: size[0] == 1440),
+                 ("View", "Toggle Full Screen", lambda size: size == [1200, 800])]
+        for menu, item, expected in steps:
+            with self.subTest(item=item):
+                self.choose(menu, item)
+                if callable(expected):
+                    self.size_until(expected)
+                    expected = {}
+                expected = dict(expected)
+                if "clipboard" in expected:
+                    wait_for("the clipboard", clipboard, expected.pop("clipboard"))
+                state = self.probe()
+                self.assertEqual({key: state[key] for key in expected}, expected)
+                self.assertEqual(state["strays"], [])
+        self.window.close()
+        self.assertEndsCleanly()
+
+
+if __name__ == "__main__":
+    unittest.main()
