@@ -11,7 +11,7 @@ build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohm
 runtime=(libgl1-mesa-dri fonts-noto-cjk xdg-utils dbus-bin)
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
        imagemagick openbox python3 python3-xlib nodejs desktop-file-utils appstream librsvg2-bin
-       icnsutils dpkg-dev file python3-pyatspi at-spi2-core dbus-daemon xclip)
+       icnsutils dpkg-dev file python3-pyatspi at-spi2-core dbus-daemon xclip iproute2)
 
 case "${1:-}" in
   run) wanted=("${build[@]}" "${runtime[@]}") ;;
