@@ -11,4 +11,25 @@ fi
 export GDK_BACKEND=x11 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 LIBGL_ALWAYS_SOFTWARE=1
 unset DBUS_SESSION_BUS_ADDRESS
 export PYTHONDONTWRITEBYTECODE=1
-exec xvfb-run -a -s "-screen 0 1440x900x24" "$@"
+
+# Display numbers are claimed through the lock files in /tmp, which every test
+# shares even across network namespaces: a server that finds its number taken
+# exits, and the next number is tried. A server started with SIGUSR1 ignored
+# signals its parent once it accepts clients.
+server=""
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
+ready=0
+trap 'ready=1' USR1
+number=$((100 + $$ % 400))
+for _ in $(seq 50); do
+  (trap '' USR1; exec Xvfb ":$number" -nolisten tcp -screen 0 1440x900x24 2>/dev/null) &
+  server=$!
+  while [ "$ready" = 0 ] && kill -0 "$server" 2>/dev/null; do
+    wait "$server" 2>/dev/null || true
+  done
+  [ "$ready" = 1 ] && break
+  number=$((number + 1))
+done
+[ "$ready" = 1 ] || { echo "no X server could be started" >&2; exit 1; }
+export DISPLAY=":$number"
+"$@"
