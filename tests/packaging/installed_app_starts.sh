@@ -5,7 +5,8 @@
 # Usage: installed_app_starts.sh <cmake> <build dir>
 set -euo pipefail
 
-# Runs inside the X server that xvfb-run starts, with the settings exported below.
+# Runs inside the X server that the end-to-end tests' runner starts, with the settings exported
+# below.
 under_display() {
   env -u DBUS_SESSION_BUS_ADDRESS GDK_BACKEND=x11 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
     LIBGL_ALWAYS_SOFTWARE=1 HOME="$T" XDG_DATA_HOME="$T/data" XDG_CACHE_HOME="$T/cache" \
@@ -99,4 +100,4 @@ WM_CLASS="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
 export WM_CLASS
 
 timeout --kill-after=10 180 \
-  xvfb-run -a -s "-screen 0 1440x900x24" bash "${BASH_SOURCE[0]}" --under-display
+  "$(dirname "${BASH_SOURCE[0]}")/../e2e/run_under_xvfb.sh" bash "${BASH_SOURCE[0]}" --under-display
