@@ -9,8 +9,8 @@ build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohm
 # recommended by the engine's package.
 runtime=(libgl1-mesa-dri fonts-noto-cjk)
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-       imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs desktop-file-utils appstream librsvg2-bin
-       icnsutils dpkg-dev file)
+       imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs
+       desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file)
 
 case "${1:-}" in
   run) wanted=("${build[@]}" "${runtime[@]}") ;;

@@ -28,7 +28,8 @@ acl::PermissionSet event_permissions() {
   auto main_label = Glob::compile("main");
   if (!context || !main_label) fatal("the test's grant does not parse");
   acl::PermissionTables tables;
-  for (const char* command : {"plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit"}) {
+  for (const char* command :
+       {"plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit"}) {
     tables.allowed[command].push_back(acl::Grant{std::nullopt, {}, {*main_label}, *context});
   }
   auto set = acl::PermissionSet::build(acl::compiled_catalogue(), std::move(tables));
