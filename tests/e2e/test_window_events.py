@@ -53,6 +53,19 @@ addEventListener('load', async () => {
 });
 </script>""" % (WINDOW_EVENTS + DRAG_EVENTS))
 
+# Listens for the close request, then leaves for a document that does not.
+LEAVING_PAGE = page("", head="""<script>
+const shell = window.__SHELL_INTERNALS__;
+addEventListener('load', async () => {
+  if (location.search) return report('elsewhere', location.search);
+  await shell.invoke('plugin:event|listen', {event: 'shell://close-requested',
+                                             target: {kind: 'Window', label: 'main'},
+                                             handler: shell.transformCallback(() => {})});
+  await report('listening', {});
+  location.search = '?next';
+});
+</script>""")
+
 # A stand-in for the page-side listener table that reports every look-up, so any delivery
 # of an event, to any listener, shows.
 REFUSED_PAGE = page("", head=PAGE_HELPERS + """<script>
@@ -319,6 +332,13 @@ class GrantedListeners(unittest.TestCase):
         # The page no longer listens: the next close goes through.
         f.window.close()
         self.assertEqual(f.app.wait(), (0, ""))
+
+    def test_a_listener_of_a_previous_document_does_not_keep_the_window_open(self):
+        f = Fixture(self, {"/": LEAVING_PAGE}, program=test_host(), args=["events-granted"]).start()
+        f.log.kind("listening")
+        self.assertEqual(f.log.kind("elsewhere"), "?next")
+        f.window.close()
+        self.assertEqual(f.app.wait(timeout=10), (0, ""))
 
 
 class CompiledInPermissions(unittest.TestCase):
