@@ -31,9 +31,10 @@ bool CloseRequestDecision::prevents_close(const bridge::ListenerRegistry& listen
       continue;
     }
     const auto replaced = replaced_.find(selection.webview_label);
-    const bool live = std::any_of(selection.ids.begin(), selection.ids.end(), [&](std::uint32_t id) {
-      return replaced == replaced_.end() || !replaced->second.contains(id);
-    });
+    const bool live =
+        std::any_of(selection.ids.begin(), selection.ids.end(), [&](std::uint32_t id) {
+          return replaced == replaced_.end() || !replaced->second.contains(id);
+        });
     if (live) return true;
   }
   return false;
