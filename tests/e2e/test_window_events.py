@@ -215,13 +215,18 @@ class Fixture:
         test = self.test
         folder = tempfile.TemporaryDirectory(prefix="capsule-drop-")
         test.addCleanup(folder.cleanup)
-        # Names as a file manager hands them over: with a space and outside ASCII.
-        self.file = os.path.join(folder.name, "time capsule 记事.txt")
-        with open(self.file, "w") as f:
-            f.write("a letter to the future\n")
+        # Names as a file manager hands them over: with a space and outside ASCII, and one
+        # that is not UTF-8 at all (file names are bytes), which the page sees made readable.
+        readable = os.path.join(folder.name, "time capsule 记事.txt")
+        raw_name = os.path.join(folder.name.encode(), b"latin-1 caf\xe9.txt")
+        for name in (readable, raw_name):
+            with open(name, "w") as f:
+                f.write("a letter to the future\n")
+        self.paths = [readable, os.fsdecode(raw_name)]
+        self.page_paths = [readable, raw_name.decode(errors="replace")]
         test.enterContext(WindowManager())
         # The source comes first, so that the app, started after it, is the active window.
-        self.source = test.enterContext(DragSource(4, 300, [self.file]))
+        self.source = test.enterContext(DragSource(4, 300, self.paths))
         test.assertEqual(self.source.next_line(), "ready")
         self.service = test.enterContext(Service(self.routes))
         self.log = PageLog(self.service)
@@ -304,8 +309,8 @@ class GrantedListeners(unittest.TestCase):
         self.assertEqual(names(dropped)[0], "shell://drag-enter")
         self.assertEqual(set(names(dropped)[1:-1]), {"shell://drag-over"})
         enter, drop = dropped[0]["data"]["payload"], dropped[-1]["data"]["payload"]
-        self.assertEqual(enter["paths"], [f.file])
-        self.assertEqual(drop, {"paths": [f.file], "position": {"x": 300, "y": 200}})
+        self.assertEqual(enter["paths"], f.page_paths)
+        self.assertEqual(drop, {"paths": f.page_paths, "position": {"x": 300, "y": 200}})
         overs = payloads(dropped, "shell://drag-over")
         self.assertTrue(all(list(over) == ["position"] for over in overs), overs)
         self.assertEqual(overs[-1], {"position": {"x": 300, "y": 200}})

@@ -11,7 +11,11 @@ left button (the test presses and moves the pointer with xdotool). It prints
 
 import sys
 
-import gi
+# GTK reads the arguments at import; file names need not be text.
+ARGS = sys.argv[1:]
+del sys.argv[1:]
+
+import gi  # noqa: E402
 
 gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
@@ -26,7 +30,7 @@ def say(line):
 
 
 def main():
-    x, y, paths = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+    x, y, paths = int(ARGS[0]), int(ARGS[1]), ARGS[2:]
     uris = [GLib.filename_to_uri(path, None) for path in paths]
     failed = False
 
