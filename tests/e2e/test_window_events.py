@@ -34,7 +34,11 @@ for (const type of ['dragenter', 'dragover', 'dragleave', 'drop']) {
 }
 </script>"""
 
-LISTENING_PAGE = page("", head=PAGE_HELPERS + """<script>
+# A link the page's own drag can start from.
+LINK = ("<a href='http://127.0.0.1:9/elsewhere' style='position: absolute; left: 40px; "
+        "top: 40px; font-size: 40px'>a link</a>")
+
+LISTENING_PAGE = page(LINK, head=PAGE_HELPERS + """<script>
 const shell = window.__SHELL_INTERNALS__;
 const listen = (event, handler) => shell.invoke('plugin:event|listen',
     {event, target: {kind: 'Any'}, handler: shell.transformCallback(handler)});
@@ -324,6 +328,21 @@ class GrantedListeners(unittest.TestCase):
         later = f.log.within(1.0)
         self.assertEqual(names(later), [], "nothing after the leave, no DOM drag event at all")
         self.assertNotIn("dom-drag", names(dropped + left))
+
+    def test_a_drag_from_the_page_itself_is_taken_too(self):
+        f = self.start()
+        ox, oy = f.web_view_origin()
+        start, end = (ox + 70, oy + 60), (ox + 600, oy + 400)
+        xdotool("mousemove", *start)
+        xdotool("mousedown", 1)
+        glide(start, end)
+        time.sleep(0.3)
+        xdotool("mouseup", 1)
+        dropped = drag_events(f.log.until_event("shell://drag-drop"))
+        # A link is no file: the phases come without paths to report.
+        self.assertEqual(dropped[0]["data"]["payload"]["paths"], [])
+        self.assertEqual(dropped[-1]["data"]["payload"], {"paths": [], "position": {"x": 600, "y": 400}})
+        self.assertNotIn("dom-drag", names(dropped + f.log.within(1.0)))
 
     def test_a_close_request_with_a_listener_leaves_the_window_open(self):
         f = self.start()
