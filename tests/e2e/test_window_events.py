@@ -26,10 +26,11 @@ DRAG_EVENTS = ["shell://drag-enter", "shell://drag-over", "shell://drag-drop",
                "shell://drag-leave"]
 
 # Reports go out one after another, so the test sees them in the order the page saw them.
+# The page's own drags still start (dragstart); no drag may reach it as a drop target.
 PAGE_HELPERS = """<script>
 let reports = Promise.resolve();
 window.send = (kind, data) => { reports = reports.then(() => report(kind, data)); };
-for (const type of ['dragenter', 'dragover', 'dragleave', 'drop']) {
+for (const type of ['dragstart', 'dragenter', 'dragover', 'dragleave', 'drop']) {
   document.addEventListener(type, () => send('dom-drag', type), true);
 }
 </script>"""
@@ -94,11 +95,15 @@ addEventListener('load', async () => {
 </script>""" % (WINDOW_EVENTS + DRAG_EVENTS))
 
 
+ANY = object()
+
+
 class PageLog:
-    """What the page reports, read in order."""
+    """What the page reports, read in order; `seen` keeps everything read so far."""
 
     def __init__(self, service):
         self.service = service
+        self.seen = []
 
     def until(self, satisfied, what, timeout=20):
         """The reports from here up to and including the first one that satisfies `satisfied`."""
@@ -112,13 +117,14 @@ class PageLog:
             if entry["kind"] == "page-error":
                 raise AssertionError(f"the page failed: {entry['data']}")
             taken.append(entry)
+            self.seen.append(entry)
             if satisfied(entry):
                 return taken
 
-    def until_event(self, name, payload=None):
-        return self.until(lambda e: is_event(e, name) and (payload is None or
+    def until_event(self, name, payload=ANY):
+        return self.until(lambda e: is_event(e, name) and (payload is ANY or
                                                            e["data"]["payload"] == payload),
-                          f"{name} {payload if payload is not None else ''}")
+                          name if payload is ANY else f"{name} with {payload}")
 
     def kind(self, kind):
         return self.until(lambda e: e["kind"] == kind, kind)[-1]["data"]
@@ -132,6 +138,7 @@ class PageLog:
                 taken.append(self.service.reports.get(timeout=left))
             except queue.Empty:
                 break
+        self.seen.extend(taken)
         return taken
 
 
@@ -173,7 +180,7 @@ class DragSource(App):
         self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen([self.program, *map(str, self.args)],
                                         env=self.environment(), stdout=subprocess.PIPE,
-                                        stderr=self.stderr, text=True)
+                                        stderr=self.stderr, text=True, start_new_session=True)
         threading.Thread(target=self._read, daemon=True).start()
         return self
 
@@ -276,6 +283,14 @@ class GrantedListeners(unittest.TestCase):
         fixture.measure_menu_bar(listening["height"])
         return fixture
 
+    def close(self, f):
+        """Ends the run as a user would: the first close only reaches the page, which then
+        stops listening, so the second one closes the window."""
+        f.window.close()
+        self.assertEqual(f.log.kind("unlistened"), "shell://close-requested")
+        f.window.close()
+        self.assertEqual(f.app.wait(), (0, ""))
+
     def test_resize_move_focus_and_blur(self):
         f = self.start()
         x, y, _, _ = f.window.geometry()
@@ -297,14 +312,12 @@ class GrantedListeners(unittest.TestCase):
         xdotool("windowactivate", "--sync", f.source.wait_window(title="drag source").id)
         f.log.until_event("shell://blur", None)
         xdotool("windowactivate", "--sync", f.window.id)
-        focused = f.log.until_event("shell://focus", None)
-        self.assertEqual(payloads(focused, "shell://focus"), [None])
+        f.log.until_event("shell://focus", None)
 
-        f.window.close()
-        f.log.until_event("shell://close-requested")
-        created = [e for e in f.log.within(0.5) if e["kind"] == "event"
-                   and e["data"]["event"] in ("shell://window-created", "shell://webview-created")]
-        self.assertEqual(created, [], "creation events go out before any page can listen")
+        self.close(f)
+        self.assertFalse({"shell://window-created", "shell://webview-created"} &
+                         set(names(f.log.seen)),
+                         "creation events go out before any page can listen")
 
     def test_file_drop_and_a_drag_that_leaves(self):
         f = self.start()
@@ -313,6 +326,7 @@ class GrantedListeners(unittest.TestCase):
         self.assertEqual(names(dropped)[0], "shell://drag-enter")
         self.assertEqual(set(names(dropped)[1:-1]), {"shell://drag-over"})
         enter, drop = dropped[0]["data"]["payload"], dropped[-1]["data"]["payload"]
+        self.assertEqual(list(enter), ["paths", "position"])
         self.assertEqual(enter["paths"], f.page_paths)
         self.assertEqual(drop, {"paths": f.page_paths, "position": {"x": 300, "y": 200}})
         overs = payloads(dropped, "shell://drag-over")
@@ -328,6 +342,7 @@ class GrantedListeners(unittest.TestCase):
         later = f.log.within(1.0)
         self.assertEqual(names(later), [], "nothing after the leave, no DOM drag event at all")
         self.assertNotIn("dom-drag", names(dropped + left))
+        self.close(f)
 
     def test_a_drag_from_the_page_itself_is_taken_too(self):
         f = self.start()
@@ -339,16 +354,21 @@ class GrantedListeners(unittest.TestCase):
         time.sleep(0.3)
         xdotool("mouseup", 1)
         dropped = drag_events(f.log.until_event("shell://drag-drop"))
+        self.assertEqual(names(dropped)[:2], ["dom-drag", "shell://drag-enter"])
         # A link is no file: the phases come without paths to report.
-        self.assertEqual(dropped[0]["data"]["payload"]["paths"], [])
-        self.assertEqual(dropped[-1]["data"]["payload"], {"paths": [], "position": {"x": 600, "y": 400}})
-        self.assertNotIn("dom-drag", names(dropped + f.log.within(1.0)))
+        self.assertEqual(dropped[1]["data"]["payload"]["paths"], [])
+        self.assertEqual(dropped[-1]["data"]["payload"],
+                         {"paths": [], "position": {"x": 600, "y": 400}})
+        dom = [e["data"] for e in dropped + f.log.within(1.0) if e["kind"] == "dom-drag"]
+        self.assertEqual(dom, ["dragstart"], "the page starts its drag but is no drop target")
+        self.close(f)
 
     def test_a_close_request_with_a_listener_leaves_the_window_open(self):
         f = self.start()
         f.window.close()
         f.log.until_event("shell://close-requested", None)
         self.assertEqual(f.log.kind("unlistened"), "shell://close-requested")
+        # The page has had its say, and the window is still there.
         time.sleep(0.5)
         self.assertIsNone(f.app.process.poll())
         self.assertEqual([w.id for w in f.app.windows()], [f.window.id])
@@ -379,7 +399,8 @@ class CompiledInPermissions(unittest.TestCase):
         xdotool("windowactivate", "--sync", f.source.wait_window(title="drag source").id)
         xdotool("windowactivate", "--sync", f.window.id)
         self.assertEqual(f.drag(to=(300, 200)), "dropped")
-        self.assertEqual(f.log.within(1.0), [])
+        reached = [e for e in f.log.within(1.0) if e["kind"] in ("delivered", "dom-drag")]
+        self.assertEqual(reached, [])
 
         f.window.close()
         self.assertEqual(f.app.wait(), (0, ""))
