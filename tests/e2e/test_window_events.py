@@ -215,11 +215,12 @@ def glide(start, end, steps=12):
 class Fixture:
     """A window manager, the drag source at the left edge and the app on the test service."""
 
-    def __init__(self, test, routes, program=None, args=()):
+    def __init__(self, test, routes, program=None, args=(), env=None):
         self.test = test
         self.routes = routes
         self.program = program
         self.args = args
+        self.env = env
         self.menu_bar = None
 
     def start(self):
@@ -241,7 +242,7 @@ class Fixture:
         test.assertEqual(self.source.next_line(), "ready")
         self.service = test.enterContext(Service(self.routes))
         self.log = PageLog(self.service)
-        self.app = test.enterContext(App(program=self.program, args=self.args))
+        self.app = test.enterContext(App(program=self.program, args=self.args, env=self.env))
         self.window = self.app.wait_window()
         return self
 
@@ -275,12 +276,13 @@ class Fixture:
 class GrantedListeners(unittest.TestCase):
     """The test host's permission set lets the service's page listen."""
 
-    def start(self):
+    def start(self, scale=1):
         fixture = Fixture(self, {"/": LISTENING_PAGE}, program=test_host(),
-                          args=["events-granted"]).start()
+                          args=["events-granted"], env={"GDK_SCALE": str(scale)}).start()
         listening = fixture.log.kind("listening")
-        self.assertEqual((listening["width"], listening["height"]), (1200, 800))
-        fixture.measure_menu_bar(listening["height"])
+        if scale == 1:
+            self.assertEqual((listening["width"], listening["height"]), (1200, 800))
+        fixture.measure_menu_bar(listening["height"] * scale)
         return fixture
 
     def close(self, f):
@@ -318,6 +320,21 @@ class GrantedListeners(unittest.TestCase):
         self.assertFalse({"shell://window-created", "shell://webview-created"} &
                          set(names(f.log.seen)),
                          "creation events go out before any page can listen")
+
+    def test_sizes_and_positions_are_in_physical_pixels(self):
+        # At scale 2 the 1200 x 800 window outgrows the 1440 x 900 screen; the window manager
+        # fits it in, and the test makes it a size of its own.
+        f = self.start(scale=2)
+        xdotool("windowsize", "--sync", f.window.id, 1600, 1400)
+        f.log.until_event("shell://resize", {"width": 1600, "height": 1400 - f.menu_bar})
+
+        # Each corner as the X server has it, also one device pixel apart.
+        for x in (101, 102):
+            xdotool("windowmove", "--sync", f.window.id, x, 61)
+            frame = frame_origin(f.window)
+            moved = f.log.until_event("shell://move")
+            self.assertEqual(payloads(moved, "shell://move")[-1], {"x": frame[0], "y": frame[1]})
+        self.close(f)
 
     def test_file_drop_and_a_drag_that_leaves(self):
         f = self.start()
