@@ -11,7 +11,8 @@ left button (the test presses and moves the pointer with xdotool). It prints
 
 import sys
 
-# GTK reads the arguments at import; file names need not be text.
+# GDK parses sys.argv when it is imported and fails on a name that is not UTF-8; file names
+# are bytes, so the arguments are taken first.
 ARGS = sys.argv[1:]
 del sys.argv[1:]
 
