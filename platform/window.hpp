@@ -26,6 +26,8 @@ struct WindowEvents {
   // Return true to keep the window open.
   std::function<bool()> close_requested;
   std::function<void()> destroyed;
+  // The web view began showing a new document (its main frame committed a load).
+  std::function<void()> document_committed;
 };
 
 struct WindowOptions {

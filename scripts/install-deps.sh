@@ -10,8 +10,9 @@ build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohm
 # file manager's D-Bus interface.
 runtime=(libgl1-mesa-dri fonts-noto-cjk xdg-utils dbus-bin)
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-       imagemagick openbox python3 python3-xlib nodejs desktop-file-utils appstream librsvg2-bin
-       icnsutils dpkg-dev file python3-pyatspi at-spi2-core dbus-daemon xclip iproute2)
+       imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs
+       desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file python3-pyatspi
+       at-spi2-core dbus-daemon xclip iproute2)
 
 case "${1:-}" in
   run) wanted=("${build[@]}" "${runtime[@]}") ;;

@@ -7,6 +7,7 @@
 #include "host/app/app.hpp"
 #include "host/menu/linux_mapping.hpp"
 #include "host/window/centering.hpp"
+#include "host/window/close_request.hpp"
 #include "host/window/window_events.hpp"
 #include "platform/screen.hpp"
 #include "platform/web_view.hpp"
@@ -135,16 +136,16 @@ platform::WindowEvents App::window_events(const std::string& label) {
   handlers.theme_changed = [this, label](platform::Theme theme) {
     emit_window_event(label, events::kThemeChanged, events::theme_payload(theme));
   };
-  handlers.close_requested = [this, label] {
-    // A page that listens for the close request on this window takes the decision over.
-    const auto reaches = [&label](const bridge::EventTarget& target) {
-      return bridge::window_event_reaches(label, target);
-    };
-    bool prevented = false;
+  auto close_decision = std::make_shared<CloseRequestDecision>(label);
+  handlers.document_committed = [this, label, close_decision] {
     for (const std::string& webview : registry_.webviews_of(label)) {
-      prevented = prevented ||
-                  bridge_->events().has_page_listener(webview, events::kCloseRequested, reaches);
+      close_decision->document_replaced(bridge_->events().page_listeners(), webview);
     }
+  };
+  handlers.close_requested = [this, label, close_decision] {
+    // A page that listens for the close request on this window takes the decision over.
+    const bool prevented = close_decision->prevents_close(bridge_->events().page_listeners(),
+                                                          registry_.webviews_of(label));
     emit_window_event(label, events::kCloseRequested, nullptr);
     report(run_event::WindowCloseRequested{label});
     return prevented;

@@ -1,5 +1,7 @@
 #include "platform/gtk/drop_handler.hpp"
 
+#include "base/text.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -23,7 +25,9 @@ std::vector<std::string> file_paths(GtkSelectionData* data) {
   for (gchar** uri = uris; *uri; ++uri) {
     // Only local files have a path; other URIs are not reported.
     GCharPtr path(g_filename_from_uri(*uri, nullptr, nullptr));
-    if (path) paths.emplace_back(path.get());
+    // File names are bytes, event payloads JSON text: one name that is not UTF-8 would
+    // make the whole drop unsendable.
+    if (path) paths.push_back(utf8_lossy(path.get()));
   }
   g_strfreev(uris);
   return paths;

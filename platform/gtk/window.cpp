@@ -1,6 +1,9 @@
 #include <gdk/gdkx.h>
 
+#include <X11/Xatom.h>
+
 #include <cmath>
+#include <utility>
 
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/mnemonic.hpp"
@@ -39,6 +42,41 @@ bool theme_is_dark() {
   if (prefer_dark) return true;
   if (!theme) return false;
   return g_str_has_suffix(theme.get(), "-dark") || g_str_has_suffix(theme.get(), "-Dark");
+}
+
+// The frame's top-left corner in device pixels. GDK gives it in logical units, whole multiples
+// of the scale factor, so at scale 2 an odd corner came out a pixel off and a one-pixel move
+// not at all. The X server has it exactly: the client's corner less the frame's left and top
+// extents, which is how GDK finds it before dividing.
+std::optional<std::pair<int, int>> x11_frame_corner(GdkWindow* native) {
+  if (!GDK_IS_X11_WINDOW(native)) return std::nullopt;
+  GdkDisplay* gdk_display = gdk_window_get_display(native);
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display);
+  const ::Window client = GDK_WINDOW_XID(native);
+  const ::Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(native)));
+  gdk_x11_display_error_trap_push(gdk_display);
+  int x = 0;
+  int y = 0;
+  ::Window child = 0;
+  const bool placed = XTranslateCoordinates(display, client, root, 0, 0, &x, &y, &child);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  const Atom extents = gdk_x11_get_xatom_by_name_for_display(gdk_display, "_NET_FRAME_EXTENTS");
+  if (placed && XGetWindowProperty(display, client, extents, 0, 4, False, XA_CARDINAL, &type,
+                                   &format, &count, &remaining, &data) == Success) {
+    if (type == XA_CARDINAL && format == 32 && count == 4) {
+      // Left, right, top, bottom; 32-bit items arrive as longs.
+      const auto* sides = reinterpret_cast<const long*>(data);
+      x -= static_cast<int>(sides[0]);
+      y -= static_cast<int>(sides[2]);
+    }
+  }
+  if (data) XFree(data);
+  if (gdk_x11_display_error_trap_pop(gdk_display) != 0 || !placed) return std::nullopt;
+  return std::pair{x, y};
 }
 
 }  // namespace
@@ -160,6 +198,8 @@ void GtkWindowImpl::adopt_content(GtkWidget* web_view) {
   }
   handlers_.emplace_back(web_view, g_signal_connect(web_view, "size-allocate",
                                                     G_CALLBACK(on_content_allocate), this));
+  handlers_.emplace_back(web_view, g_signal_connect(web_view, "load-changed",
+                                                    G_CALLBACK(on_content_load), this));
   gtk_widget_show(web_view);
 }
 
@@ -235,6 +275,10 @@ void GtkWindowImpl::report_resize(GtkAllocation* allocation) {
 void GtkWindowImpl::report_move() {
   GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
   if (!native || !options_.events.moved) return;
+  if (const auto corner = x11_frame_corner(native)) {
+    options_.events.moved(corner->first, corner->second);
+    return;
+  }
   GdkRectangle frame;
   gdk_window_get_frame_extents(native, &frame);
   const double scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
@@ -309,6 +353,14 @@ void GtkWindowImpl::on_theme_setting(GObject*, GParamSpec*, gpointer self) {
 
 void GtkWindowImpl::on_content_allocate(GtkWidget*, GtkAllocation* allocation, gpointer self) {
   guarded([&] { static_cast<GtkWindowImpl*>(self)->report_resize(allocation); });
+}
+
+void GtkWindowImpl::on_content_load(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  guarded([&] {
+    auto& events = static_cast<GtkWindowImpl*>(self)->options_.events;
+    if (events.document_committed) events.document_committed();
+  });
 }
 
 void GtkWindowImpl::on_menu_item(GtkMenuItem*, gpointer action) {

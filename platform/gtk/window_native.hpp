@@ -49,6 +49,7 @@ class GtkWindowImpl final : public Window {
   static void on_scale_factor(GObject*, GParamSpec*, gpointer self);
   static void on_theme_setting(GObject*, GParamSpec*, gpointer self);
   static void on_content_allocate(GtkWidget*, GtkAllocation*, gpointer self);
+  static void on_content_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_menu_item(GtkMenuItem*, gpointer action);
 
   WindowOptions options_;

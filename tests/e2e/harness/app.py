@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -120,8 +121,10 @@ class App:
 
     def start(self):
         self.stderr = tempfile.TemporaryFile()
+        # A session of its own gathers the engine's helper processes in the program's group.
         self.process = subprocess.Popen([self.program, *self.args], env=self.environment(),
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                        start_new_session=True)
         return self
 
     def display(self):
@@ -179,11 +182,25 @@ class App:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.process:
+            self._end_helpers()
         if self._display is not None:
             self._display.close()
             self._display = None
         if self.stderr:
             self.stderr.close()
+
+    def _end_helpers(self, timeout=10):
+        """The engine's helper processes outlive the program briefly and still write into its
+        home (shader caches); the home can go only once they are gone."""
+        deadline = time.monotonic() + timeout
+        try:
+            while time.monotonic() < deadline:
+                os.killpg(self.process.pid, 0)
+                time.sleep(0.05)
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
 
     def __enter__(self):
         return self.start()

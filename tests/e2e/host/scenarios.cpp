@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "components/opener/testing/granted_context.hpp"
 #include "components/opener/testing/recording_opener.hpp"
+#include "config/permissions/compiled_catalogue.hpp"
 
 namespace capsule::testing {
 
@@ -33,6 +34,28 @@ StartupParts opener_granted() {
   return parts;
 }
 
+// Lets the test service's pages listen for, unlisten and emit events from the main
+// web view, which the compiled-in set never allows.
+acl::PermissionSet event_permissions() {
+  auto context = acl::RemoteContext::parse("http://127.0.0.1:47615/*");
+  auto main_label = Glob::compile("main");
+  if (!context || !main_label) fatal("the test's grant does not parse");
+  acl::PermissionTables tables;
+  for (const char* command :
+       {"plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit"}) {
+    tables.allowed[command].push_back(acl::Grant{std::nullopt, {}, {*main_label}, *context});
+  }
+  auto set = acl::PermissionSet::build(acl::compiled_catalogue(), std::move(tables));
+  if (!set) fatal("the test's permission set is inconsistent: " + set.error().message);
+  return std::move(*set);
+}
+
+config::AppContext with_event_permissions() {
+  auto context = config::make_app_context();
+  context.permissions = event_permissions();
+  return context;
+}
+
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
@@ -40,6 +63,7 @@ const std::vector<Scenario>& scenarios() {
       {"failing-context", [] { return with_context(failing_context); }},
       {"no-main-window", [] { return with_context(without_main_window); }},
       {"opener-granted", opener_granted},
+      {"events-granted", [] { return with_context(with_event_permissions); }},
   };
   return all;
 }
