@@ -44,13 +44,6 @@ class Events {
   Result<void> emit_filter(std::string_view event, const nlohmann::json& payload,
                            const TargetFilter& filter);
 
-  // Whether the web view's page listens for the event with a target the filter
-  // accepts (for example, whether a close request must wait for the page).
-  bool has_page_listener(std::string_view webview_label, std::string_view event,
-                         const TargetFilter& filter) const {
-    return page_listeners_.has_listener(webview_label, event, filter);
-  }
-
   std::uint64_t listen_native(std::string event, EventTarget target, NativeHandler handler);
   void unlisten_native(std::uint64_t id);
 

@@ -89,7 +89,7 @@ TEST_F(CompiledSetDispatch, RefusesEveryPluginCommandButTheChannelFetch) {
     EXPECT_EQ(error_of(call(request(c.cmd, json::object(), c.origin))), c.error) << c.cmd;
   }
   EXPECT_FALSE(probe_->grants_seen);
-  EXPECT_FALSE(events_.has_page_listener("main", "e", [](const EventTarget&) { return true; }));
+  EXPECT_FALSE(events_.page_listeners().has_listener("main", "e", [](const EventTarget&) { return true; }));
   EXPECT_TRUE(webview_->scripts().empty());
 }
 
@@ -174,7 +174,7 @@ TEST_F(GrantingDispatch, ListenRecordsTheListenerOnBothSides) {
       webview_->scripts()[0],
       listen_script("shell://resize", 0, R"({"extra":1,"kind":"Window","label":"main"})", 77));
   const auto window_filter = [](const EventTarget& t) { return window_event_reaches("main", t); };
-  EXPECT_TRUE(events_.has_page_listener("main", "shell://resize", window_filter));
+  EXPECT_TRUE(events_.page_listeners().has_listener("main", "shell://resize", window_filter));
 
   EXPECT_EQ(ok_json_of(call(request("plugin:event|emit", {{"event", "shell://resize"}}))), "null");
   EXPECT_EQ(webview_->scripts().back(), delivery_script("shell://resize", "null", {0, 1}));
@@ -196,7 +196,7 @@ TEST_F(GrantingDispatch, ListenFailuresRegisterNothing) {
   webview_->set_gone();
   EXPECT_EQ(listen({{"event", "e"}, {"target", {{"kind", "Any"}}}, {"handler", 1}}),
             "the web view is gone");
-  EXPECT_FALSE(events_.has_page_listener("main", "e", [](const EventTarget&) { return true; }));
+  EXPECT_FALSE(events_.page_listeners().has_listener("main", "e", [](const EventTarget&) { return true; }));
 }
 
 TEST_F(GrantingDispatch, RawPayloadsCannotCarryKeyedArguments) {

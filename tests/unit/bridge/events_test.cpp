@@ -144,11 +144,11 @@ TEST_F(EmissionTest, FilterAndListenerQueries) {
   EXPECT_EQ(main_->scripts(),
             std::vector<std::string>{delivery_script("shell://close-requested", "null", {1})});
 
-  EXPECT_TRUE(events_.has_page_listener("main", "shell://close-requested", window_filter));
-  EXPECT_FALSE(events_.has_page_listener("other", "shell://close-requested", window_filter));
-  EXPECT_FALSE(events_.has_page_listener("main", "shell://resize", window_filter));
+  EXPECT_TRUE(events_.page_listeners().has_listener("main", "shell://close-requested", window_filter));
+  EXPECT_FALSE(events_.page_listeners().has_listener("other", "shell://close-requested", window_filter));
+  EXPECT_FALSE(events_.page_listeners().has_listener("main", "shell://resize", window_filter));
   events_.page_listeners().remove("shell://close-requested", 1);
-  EXPECT_FALSE(events_.has_page_listener("main", "shell://close-requested", window_filter));
+  EXPECT_FALSE(events_.page_listeners().has_listener("main", "shell://close-requested", window_filter));
 }
 
 TEST_F(EmissionTest, UnlistenRemovesTheIdFromEveryWebview) {
