@@ -56,6 +56,7 @@ void run_with(const StartupParts& parts) {
   try {
     host::Builder builder;
     builder.setup(set_main_window_title);
+    for (const auto& make_plugin : parts.extra_plugins) builder.plugin(make_plugin());
     config::AppContext context = build_context(parts.construct_context);
     auto app = builder.build(std::move(context));
     if (!app) fatal(fmt::format("error while running the application: {}", debug_form(app.error())));

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "config/context.hpp"
+#include "host/bridge/plugin.hpp"
 
 namespace capsule {
 
 // What start-up assembles. The program uses the defaults; tests replace parts.
 struct StartupParts {
   config::ContextConstructor construct_context = config::make_app_context;
+  // Registered after the program's own plugins: commands that only tests have.
+  std::vector<std::function<std::unique_ptr<bridge::Plugin>()>> extra_plugins;
 };
 
 // The whole start-up sequence. Never returns: the process ends with the
