@@ -41,10 +41,11 @@ class OneWebview final : public bridge::WebviewDirectory {
 };
 
 // A dispatcher as start-up builds it, with the event commands granted to every page so
-// that fuzzed calls reach the commands, and admitted commands run inline.
+// that fuzzed calls reach the commands, and admitted commands run inline. Made anew for each
+// input so that no state carries over; only the immutable permission set is shared.
 class BridgeHarness {
  public:
-  BridgeHarness() : gate_(granting_events()) {
+  BridgeHarness() {
     add(std::make_unique<bridge::NamedPlugin>("path"));
     add(std::make_unique<bridge::EventPlugin>(events_));
     add(std::make_unique<bridge::ChannelPlugin>(queue_));
@@ -54,6 +55,11 @@ class BridgeHarness {
   std::shared_ptr<bridge::WebviewHandle> webview() const { return directory_.webview; }
 
  private:
+  static const acl::PermissionGate& gate() {
+    static const acl::PermissionGate shared(granting_events());
+    return shared;
+  }
+
   static acl::PermissionSet granting_events() {
     acl::PermissionTables tables;
     for (const char* command : {"plugin:event|listen", "plugin:event|unlisten",
@@ -77,8 +83,7 @@ class BridgeHarness {
   bridge::Events events_{directory_};
   std::shared_ptr<bridge::ChannelDataQueue> queue_ = std::make_shared<bridge::ChannelDataQueue>();
   bridge::PluginRegistry plugins_;
-  acl::PermissionGate gate_;
-  bridge::Dispatcher dispatcher_{kInvokeKey, gate_, plugins_, *parse_url("shell://localhost"),
+  bridge::Dispatcher dispatcher_{kInvokeKey, gate(), plugins_, *parse_url("shell://localhost"),
                                  [](std::function<void()> task) { task(); }};
 };
 
