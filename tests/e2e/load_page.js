@@ -186,27 +186,35 @@ async function stormLoad(listenerCount, events) {
   };
 }
 
+// Each phase at `scale` times its full size (the sanitizer build runs a tenth).
 const PHASES = {
-  warm: () => invokeLoad('message', 1000, 256),
-  message: () => invokeLoad('message', 10000, 256),
-  scheme: () => invokeLoad('scheme', 10000, 256),
-  channel: () => channelLoad(1000),
-  storm: () => stormLoad(60, 500),
+  // A smaller run of each kind first: the engine's heaps and our pools reach their working
+  // size, so that what the full run leaves behind can be told from what it needs.
+  warm: async (scale) => [
+    await invokeLoad('message', 2500 * scale, 256),
+    await invokeLoad('scheme', 2500 * scale, 256),
+    await channelLoad(240 * scale),
+  ],
+  message: (scale) => invokeLoad('message', 10000 * scale, 256),
+  scheme: (scale) => invokeLoad('scheme', 10000 * scale, 256),
+  channel: (scale) => channelLoad(1000 * scale),
+  storm: (scale) => stormLoad(60, 500 * scale),
 };
 
-// The test publishes /phase/<n> when phase n may start; until then the page asks again.
+// The test publishes /phase/<n> ({phase, scale}) when phase n may start; until then the page
+// asks again.
 async function nextPhase(n) {
   for (;;) {
     const response = await fetch(`/phase/${n}`);
-    if (response.ok) return response.text();
+    if (response.ok) return response.json();
     await sleep(100);
   }
 }
 
 addEventListener('load', async () => {
   for (let n = 0; ; n++) {
-    const phase = await nextPhase(n);
+    const { phase, scale } = await nextPhase(n);
     if (!(phase in PHASES)) return;
-    await report(phase, await PHASES[phase]());
+    await report(phase, await PHASES[phase](scale));
   }
 });

@@ -17,6 +17,12 @@ with open(os.path.join(os.path.dirname(__file__), "load_page.js")) as script:
     LOAD_PAGE = page("", head="<script>" + script.read() + "</script>")
 
 
+# Under AddressSanitizer every allocation is unwound in full, which makes the engine's own
+# work some fifty times slower: there the load runs at a tenth of its size.
+SANITIZED = "ASAN_OPTIONS" in os.environ
+SCALE = 0.1 if SANITIZED else 1
+
+
 def figures(name, data):
     print(f"load figures, {name}: {json.dumps(data, sort_keys=True)}", file=sys.stderr)
 
@@ -28,7 +34,8 @@ class Load(unittest.TestCase):
             phases = iter(range(100))
 
             def run(phase, timeout=300):
-                service.routes[f"/phase/{next(phases)}"] = Response(phase, "text/plain")
+                body = json.dumps({"phase": phase, "scale": SCALE})
+                service.routes[f"/phase/{next(phases)}"] = Response(body, "application/json")
                 return service.report(phase, timeout=timeout)
 
             # Caches, compiled code and pools fill on first use; the baseline is taken after.
@@ -49,21 +56,26 @@ class Load(unittest.TestCase):
                 calls = results[transport]
                 with self.subTest(transport=transport):
                     self.assertEqual((calls["settled"], calls["lost"], calls["duplicated"]),
-                                     (10000, 0, 0))
+                                     (10000 * SCALE, 0, 0))
                     self.assertEqual(calls["wrong"], [])
                     self.assertEqual(calls["fallbacks"], 0)
 
             channel = results["channel"]
             self.assertEqual((channel["sent"], channel["received"], channel["lost"],
-                              channel["duplicated"], channel["bad"]), (1000, 1000, 0, 0, 0))
-            self.assertEqual((channel["deliveredInOrder"], channel["end"]), (1000, 1000))
+                              channel["duplicated"], channel["bad"]),
+                             (1000 * SCALE, 1000 * SCALE, 0, 0, 0))
+            self.assertEqual((channel["deliveredInOrder"], channel["end"]),
+                             (1000 * SCALE, 1000 * SCALE))
             self.assertEqual(channel["leftovers"], 0, "the channel data queue is not empty")
 
             storm = results["storm"]
             self.assertEqual((storm["delivered"], storm["short"], storm["over"], storm["disorder"]),
                              (storm["expected"], 0, 0, 0))
 
-            self.assertLessEqual(after, before * 1.10, f"resident memory grew: {memory}")
+            # AddressSanitizer keeps freed memory in quarantine, so there resident memory says
+            # nothing; its leak check at exit does that job.
+            if not SANITIZED:
+                self.assertLessEqual(after, before * 1.10, f"resident memory grew: {memory}")
             window.close()
             self.assertEqual(app.wait(), (0, ""))
 
