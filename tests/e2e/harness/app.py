@@ -173,4 +173,14 @@ class App:
     def __exit__(self, *exc):
         self.stop()
         if self._home_dir:
-            self._home_dir.cleanup()
+            # The engine's helper processes outlive the application for a moment and may still
+            # be writing their caches into the home directory.
+            deadline = time.monotonic() + 10
+            while True:
+                try:
+                    self._home_dir.cleanup()
+                    break
+                except OSError:
+                    if time.monotonic() > deadline:
+                        raise
+                    time.sleep(0.1)
