@@ -433,7 +433,8 @@ Result<WindowConfig> window_config_from_json(const json& value) {
 Result<WindowConfig> window_config_from_json_text(std::string_view text) {
   try {
     return window_config_from_json(json::parse(text));
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
+    // Not only parse_error: a number beyond the range of a double throws out_of_range.
     return make_error(error.what());
   }
 }

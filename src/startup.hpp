@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "components/opener/system_opener.hpp"
 #include "config/context.hpp"
+#include "host/bridge/plugin.hpp"
 
 namespace capsule {
 
@@ -12,6 +15,8 @@ struct StartupParts {
   config::ContextConstructor construct_context = config::make_app_context;
   // Null: the desktop's own opener.
   std::shared_ptr<opener::SystemOpener> system_opener;
+  // Registered after the program's own plugins: commands that only tests have.
+  std::vector<std::function<std::unique_ptr<bridge::Plugin>()>> extra_plugins;
 };
 
 // The whole start-up sequence. Never returns: the process ends with the

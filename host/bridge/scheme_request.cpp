@@ -53,7 +53,8 @@ Result<InvokeBody> parse_body(const std::string& type, std::string&& body) {
     if (body.empty()) return InvokeBody{nlohmann::json::object()};
     try {
       return InvokeBody{nlohmann::json::parse(body)};
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+      // Not only parse_error: a number beyond the range of a double throws out_of_range.
       return make_error(e.what());
     }
   }

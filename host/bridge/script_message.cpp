@@ -63,7 +63,8 @@ Result<InvokeRequest> parse_script_message(std::string_view message, Url caller)
   json object;
   try {
     object = json::parse(message);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Not only parse_error: a number beyond the range of a double throws out_of_range.
     return make_error(e.what());
   }
   if (!object.is_object()) return json_value::invalid_type(object, "a message map");

@@ -12,6 +12,20 @@
 
 namespace capsule::platform::gtk {
 
+namespace {
+
+// The engine's constructor alone in a frame of its own: WebKit leaks a few blocks in it on every
+// run, and the sanitizer build's leak suppressions name this function for them.
+[[gnu::noinline]] WebKitWebView* new_engine_view(WebKitWebContext* context,
+                                                 WebKitUserContentManager* content_manager,
+                                                 WebKitWebsitePolicies* policies) {
+  return WEBKIT_WEB_VIEW(g_object_ref_sink(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                   content_manager, "website-policies", policies, nullptr)));
+}
+
+}  // namespace
+
 class GtkWebViewImpl final : public WebView {
  public:
   GtkWebViewImpl(GtkWindowImpl& window, WebViewOptions options);
@@ -75,9 +89,7 @@ GtkWebViewImpl::GtkWebViewImpl(GtkWindowImpl& window, WebViewOptions options)
 
   GObjectPtr<WebKitWebsitePolicies> policies(
       webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
-  view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_manager_.get(),
-      "website-policies", policies.get(), nullptr)));
+  view_ = new_engine_view(context, content_manager_.get(), policies.get());
 
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, FALSE);

@@ -1,11 +1,15 @@
 #include "tests/e2e/host/scenarios.hpp"
 
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
 
 #include "base/fatal.hpp"
+#include "base/glob.hpp"
 #include "components/opener/testing/granted_context.hpp"
 #include "components/opener/testing/recording_opener.hpp"
 #include "config/permissions/compiled_catalogue.hpp"
+#include "tests/e2e/host/load_plugin.hpp"
 
 namespace capsule::testing {
 
@@ -25,6 +29,23 @@ config::AppContext without_main_window() {
   return context;
 }
 
+// The compiled-in context, with `commands` granted to the test service's pages in the main
+// web view, which the compiled-in set never allows.
+config::AppContext granted_to_the_test_service(std::initializer_list<const char*> commands) {
+  auto page = acl::RemoteContext::parse("http://127.0.0.1:47615/*");
+  auto main = Glob::compile("main");
+  if (!page || !main) fatal("the test's grant does not parse");
+  acl::PermissionTables tables;
+  for (const char* command : commands) {
+    tables.allowed[command] = {acl::Grant{std::nullopt, {}, {*main}, *page}};
+  }
+  auto permissions = acl::PermissionSet::build(acl::compiled_catalogue(), std::move(tables));
+  if (!permissions) fatal("the test's permission set is inconsistent: " + permissions.error().message);
+  auto context = config::make_app_context();
+  context.permissions = std::move(*permissions);
+  return context;
+}
+
 // The opener's commands granted, and launches recorded in the file the test names.
 StartupParts opener_granted() {
   const char* log = std::getenv("CAPSULE_TEST_OPENER_LOG");
@@ -34,26 +55,21 @@ StartupParts opener_granted() {
   return parts;
 }
 
-// Lets the test service's pages listen for, unlisten and emit events from the main
-// web view, which the compiled-in set never allows.
-acl::PermissionSet event_permissions() {
-  auto context = acl::RemoteContext::parse("http://127.0.0.1:47615/*");
-  auto main_label = Glob::compile("main");
-  if (!context || !main_label) fatal("the test's grant does not parse");
-  acl::PermissionTables tables;
-  for (const char* command :
-       {"plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit"}) {
-    tables.allowed[command].push_back(acl::Grant{std::nullopt, {}, {*main_label}, *context});
-  }
-  auto set = acl::PermissionSet::build(acl::compiled_catalogue(), std::move(tables));
-  if (!set) fatal("the test's permission set is inconsistent: " + set.error().message);
-  return std::move(*set);
+config::AppContext events_granted() {
+  return granted_to_the_test_service(
+      {"plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit"});
 }
 
-config::AppContext with_event_permissions() {
-  auto context = config::make_app_context();
-  context.permissions = event_permissions();
-  return context;
+// The event commands and the load plugin's, for the load tests.
+StartupParts load_parts() {
+  StartupParts parts = with_context([] {
+    return granted_to_the_test_service(
+        {"plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit",
+         "plugin:event|emit_to", "plugin:load|probe", "plugin:load|hits", "plugin:load|stream",
+         "plugin:load|leftovers", "plugin:load|storm"});
+  });
+  parts.extra_plugins.push_back([] { return std::make_unique<LoadPlugin>(); });
+  return parts;
 }
 
 }  // namespace
@@ -63,7 +79,8 @@ const std::vector<Scenario>& scenarios() {
       {"failing-context", [] { return with_context(failing_context); }},
       {"no-main-window", [] { return with_context(without_main_window); }},
       {"opener-granted", opener_granted},
-      {"events-granted", [] { return with_context(with_event_permissions); }},
+      {"events-granted", [] { return with_context(events_granted); }},
+      {"load", load_parts},
   };
   return all;
 }

@@ -133,6 +133,13 @@ TEST(SchemeRequest, Bodies) {
   EXPECT_NE(failed.error().message.find("line 3, column 3"), std::string::npos)
       << failed.error().message;
 
+  // A number beyond the range of a double is an unreadable body too, not a crash.
+  request.body = "{\"n\": 1e400}";
+  const auto overflow = parse_scheme_request(request);
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_NE(overflow.error().message.find("number overflow"), std::string::npos)
+      << overflow.error().message;
+
   // Without a Content-Type header, or with one that is not text, the body is raw bytes.
   for (const char* type :
        {static_cast<const char*>(nullptr), "application/js\xC3\xB6n", "application/octet-stream"}) {

@@ -72,6 +72,10 @@ TEST(ScriptMessage, ReportsWhatIsWrong) {
   ASSERT_FALSE(broken.ok());
   EXPECT_NE(broken.error().message.find("line 1, column 8"), std::string::npos)
       << broken.error().message;
+  const auto overflow = parse_script_message(R"({"cmd":"c","payload":-1e999})", caller());
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_NE(overflow.error().message.find("number overflow"), std::string::npos)
+      << overflow.error().message;
 }
 
 }  // namespace

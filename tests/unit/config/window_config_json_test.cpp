@@ -114,6 +114,10 @@ TEST(WindowConfigJson, MalformedTextNamesLineAndColumn) {
   ASSERT_FALSE(result.ok());
   EXPECT_NE(result.error().message.find("line 2, column 12"), std::string::npos)
       << result.error().message;
+  auto overflow = window_config_from_json_text(R"({"width": 1e309})");
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_NE(overflow.error().message.find("number overflow"), std::string::npos)
+      << overflow.error().message;
 }
 
 }  // namespace

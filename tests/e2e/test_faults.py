@@ -1,0 +1,130 @@
+"""Faults in the real engine: the web content process dies under the main window, and calls
+with a wrong invoke key arrive in the middle of a load."""
+
+import json
+import os
+import signal
+import sys
+import time
+import unittest
+
+from harness.app import App, TITLE, test_host
+from harness.processes import web_processes
+from harness.service import Service, page
+
+BRIDGE_PROBE = page("", head="""<script>
+addEventListener('load', async () => {
+  const documentId = crypto.randomUUID();
+  await report('document', documentId);
+  try {
+    await window.__SHELL_INTERNALS__.invoke('plugin:opener|open_url', {url: 'https://example.com/'});
+    report('bridge', {documentId, outcome: 'resolved'});
+  } catch (error) {
+    report('bridge', {documentId, outcome: String(error)});
+  }
+});
+</script>""")
+
+REFUSED = "Command plugin:opener|open_url not allowed by ACL"
+
+WRONG_KEYS = page("", head="""<script>
+const shell = window.__SHELL_INTERNALS__;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Keys a page could try: empty, too short, of the right length, too long.
+const KEYS = ['', 'short', 'Wrong.Key-Of-Twenty!', 'x'.repeat(64)];
+
+addEventListener('load', async () => {
+  let replied = 0;
+  const onReply = () => { replied++; };
+  const forged = async (i) => {
+    const key = KEYS[i % KEYS.length];
+    if (i % 10 === 9) {
+      // Straight to the ipc scheme: the request is dropped and never answered.
+      fetch('ipc://localhost/plugin%3Aload%7Cprobe', {
+        method: 'POST', body: JSON.stringify({value: -1}),
+        headers: {'Content-Type': 'application/json', 'Shell-Invoke-Key': key,
+                  'Shell-Callback': '1', 'Shell-Error': '2'},
+      }).then(onReply, onReply);
+      return 'scheme';
+    }
+    window.ipc.postMessage(JSON.stringify({
+      cmd: 'plugin:load|probe', callback: shell.transformCallback(onReply, true),
+      error: shell.transformCallback(onReply, true), payload: {value: -1}, options: {},
+      __SHELL_INVOKE_KEY__: key,
+    }));
+    return 'message';
+  };
+
+  const counts = {message: 0, scheme: 0, right: 0, rightSettled: 0, wrongValues: 0};
+  const right = [];
+  for (let i = 0; i < 3000; i++) {
+    counts[await forged(i)]++;
+    if (i % 3 === 0) {
+      counts.right++;
+      right.push(shell.invoke('plugin:load|probe', {value: i}).then(
+        (value) => { counts.rightSettled++; if (value !== i) counts.wrongValues++; },
+        () => { counts.rightSettled++; counts.wrongValues++; }));
+    }
+    if (i % 256 === 255) await Promise.all(right.splice(0));
+  }
+  await Promise.all(right);
+  await sleep(2000);
+  const hits = await shell.invoke('plugin:load|hits');
+  report('wrong-keys', {...counts, replied, hits});
+});
+</script>""")
+
+
+def figures(name, data):
+    print(f"fault figures, {name}: {json.dumps(data, sort_keys=True)}", file=sys.stderr)
+
+
+class WebProcessDies(unittest.TestCase):
+    def test_the_main_window_reloads_the_service_and_the_bridge_works_again(self):
+        with Service({"/": BRIDGE_PROBE}) as service, App() as app:
+            window = app.wait_window()
+            first = service.report("document")
+            self.assertEqual(service.report("bridge"), {"documentId": first, "outcome": REFUSED})
+
+            killed = web_processes(app.process.pid)
+            self.assertTrue(killed, "no web content process under the application")
+            for pid in killed:
+                os.kill(pid, signal.SIGKILL)
+            started = time.monotonic()
+
+            second = service.report("document")
+            reloaded_after = round(time.monotonic() - started, 2)
+            self.assertNotEqual(second, first)
+            self.assertEqual(service.report("bridge"), {"documentId": second, "outcome": REFUSED})
+            replacements = web_processes(app.process.pid)
+            figures("web process killed", {"killed": killed, "replaced_by": replacements,
+                                           "reloaded_after_s": reloaded_after})
+            self.assertTrue(replacements and not set(replacements) & set(killed))
+            self.assertEqual(app.process.poll(), None, "the application ended")
+            self.assertEqual(window.title(), TITLE)
+
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+
+class WrongInvokeKey(unittest.TestCase):
+    def test_calls_with_a_wrong_key_never_reach_a_command_under_load(self):
+        with Service({"/": WRONG_KEYS}) as service, App(program=test_host(), args=["load"]) as app:
+            window = app.wait_window()
+            result = service.report("wrong-keys", timeout=120)
+            window.close()
+            status, stderr = app.wait()
+            dropped = stderr.splitlines()
+            result["dropped_lines"] = len(dropped)
+            figures("wrong invoke keys", result)
+
+            self.assertEqual(result["replied"], 0, "a call with a wrong key was answered")
+            self.assertEqual(result["hits"], result["right"], "a wrong-key call reached the command")
+            self.assertEqual((result["rightSettled"], result["wrongValues"]), (result["right"], 0))
+            self.assertEqual(status, 0)
+            self.assertEqual(set(dropped), {"ipc call dropped: it carried a wrong invoke key"})
+            self.assertEqual(len(dropped), result["message"] + result["scheme"])
+
+
+if __name__ == "__main__":
+    unittest.main()
