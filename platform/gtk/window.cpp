@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/gtk/font_warmup.hpp"
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/mnemonic.hpp"
 #include "platform/gtk/window_native.hpp"
@@ -62,6 +63,12 @@ GtkWindowImpl::GtkWindowImpl(WindowOptions options) : options_(std::move(options
   if (options_.maximized) gtk_window_maximize(window_);
   if (options_.fullscreen) gtk_window_fullscreen(window_);
   connect_signals();
+  if (options_.menu_bar) {
+    // The engine starts before the window is shown; the menu titles' fonts load meanwhile.
+    std::string titles;
+    for (const MenuBarMenu& menu : *options_.menu_bar) titles += menu.title + ' ';
+    warm_up_fonts(std::move(titles));
+  }
 }
 
 GtkWindowImpl::~GtkWindowImpl() {
@@ -168,6 +175,7 @@ GtkWidget* GtkWindowImpl::add_menu_bar_and_size() {
   GtkWidget* bar = nullptr;
   int menu_bar_height = 0;
   if (options_.menu_bar) {
+    adopt_warm_fonts();
     bar = build_menu_bar(*options_.menu_bar);
     // A hidden menu bar measures 0 px.
     gtk_widget_show_all(bar);
