@@ -54,6 +54,10 @@ Result<std::unique_ptr<EventLoop>> EventLoop::create(const ApplicationIdentity& 
   if (!gtk_init_check(nullptr, nullptr)) {
     return make_error("cannot open a display: no X11 or Wayland display is available");
   }
+  // Pango loads the font configuration on a thread of its own from the moment the font map
+  // exists. Creating it now overlaps that with the engine's start-up; otherwise the first
+  // text measured, the menu bar's, waits for it.
+  pango_cairo_font_map_get_default();
   return std::unique_ptr<EventLoop>(new GtkEventLoop());
 }
 

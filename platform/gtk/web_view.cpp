@@ -5,6 +5,7 @@
 
 #include "platform/gtk/drop_handler.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/gpu_device.hpp"
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/mouse_navigation.hpp"
 #include "platform/gtk/web_context.hpp"
@@ -95,6 +96,14 @@ GtkWebViewImpl::GtkWebViewImpl(GtkWindowImpl& window, WebViewOptions options)
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_tabs_to_links(settings, TRUE);
+  // Without a GPU the engine composites and rasterizes through a software GL, which costs
+  // several CPU-seconds and about 100 MiB more than painting on the CPU. With one, keep
+  // the engine's accelerated default.
+  static const bool gpu = has_gpu_device();
+  if (!gpu) {
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   if (options_.user_agent) webkit_settings_set_user_agent(settings, options_.user_agent->c_str());
 #ifdef CAPSULE_MOCK_CAPTURE_DEVICES
   webkit_settings_set_enable_mock_capture_devices(settings, TRUE);

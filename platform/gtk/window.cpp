@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/gtk/font_warmup.hpp"
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/mnemonic.hpp"
 #include "platform/gtk/window_native.hpp"
@@ -91,26 +92,6 @@ GtkWindowImpl::GtkWindowImpl(WindowOptions options) : options_(std::move(options
 
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window_), box_);
-  int menu_bar_height = 0;
-  if (options_.menu_bar) {
-    build_menu_bar(*options_.menu_bar);
-    // A hidden menu bar measures 0 px.
-    gtk_widget_show_all(box_);
-    GList* children = gtk_container_get_children(GTK_CONTAINER(box_));
-    gtk_widget_get_preferred_height(GTK_WIDGET(children->data), nullptr, &menu_bar_height);
-    g_list_free(children);
-  }
-
-  const auto size = options_.content_size;
-  gtk_window_set_default_size(window_, static_cast<int>(std::lround(size.width)),
-                              static_cast<int>(std::lround(size.height)) + menu_bar_height);
-  if (options_.max_content_size) {
-    GdkGeometry hints{};
-    hints.max_width = static_cast<int>(std::lround(options_.max_content_size->width));
-    hints.max_height =
-        static_cast<int>(std::lround(options_.max_content_size->height)) + menu_bar_height;
-    gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MAX_SIZE);
-  }
   if (options_.content_position) {
     // Static gravity places the client area's corner, not the frame's, at the position.
     gtk_window_set_gravity(window_, GDK_GRAVITY_STATIC);
@@ -120,6 +101,12 @@ GtkWindowImpl::GtkWindowImpl(WindowOptions options) : options_(std::move(options
   if (options_.maximized) gtk_window_maximize(window_);
   if (options_.fullscreen) gtk_window_fullscreen(window_);
   connect_signals();
+  if (options_.menu_bar) {
+    // The engine starts before the window is shown; the menu titles' fonts load meanwhile.
+    std::string titles;
+    for (const MenuBarMenu& menu : *options_.menu_bar) titles += menu.title + ' ';
+    warm_up_fonts(std::move(titles));
+  }
 }
 
 GtkWindowImpl::~GtkWindowImpl() {
@@ -150,12 +137,23 @@ void GtkWindowImpl::connect_signals() {
   last_dark_ = theme_is_dark();
 }
 
-void GtkWindowImpl::build_menu_bar(const MenuBar& menu_bar) {
-  accelerators_ = gtk_accel_group_new();
-  gtk_window_add_accel_group(window_, accelerators_);
+GtkWidget* GtkWindowImpl::build_menu_bar(const MenuBar& menu_bar) {
   GtkWidget* bar = gtk_menu_bar_new();
   for (const MenuBarMenu& menu : menu_bar) {
-    GtkWidget* top = gtk_menu_item_new_with_mnemonic(underscore_mnemonic(menu.title).c_str());
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), gtk_menu_item_new_with_mnemonic(
+                                                   underscore_mnemonic(menu.title).c_str()));
+  }
+  gtk_box_pack_start(GTK_BOX(box_), bar, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(box_), bar, 0);
+  return bar;
+}
+
+void GtkWindowImpl::fill_menus(GtkWidget* bar, const MenuBar& menu_bar) {
+  accelerators_ = gtk_accel_group_new();
+  gtk_window_add_accel_group(window_, accelerators_);
+  GList* titles = gtk_container_get_children(GTK_CONTAINER(bar));
+  GList* title = titles;
+  for (const MenuBarMenu& menu : menu_bar) {
     GtkWidget* submenu = gtk_menu_new();
     gtk_menu_set_accel_group(GTK_MENU(submenu), accelerators_);
     for (const MenuEntry& entry : menu.entries) {
@@ -182,10 +180,11 @@ void GtkWindowImpl::build_menu_bar(const MenuBar& menu_bar) {
       }
       gtk_menu_shell_append(GTK_MENU_SHELL(submenu), item);
     }
-    gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), submenu);
-    gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
+    gtk_widget_show_all(submenu);
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(title->data), submenu);
+    title = title->next;
   }
-  gtk_box_pack_start(GTK_BOX(box_), bar, FALSE, FALSE, 0);
+  g_list_free(titles);
 }
 
 void GtkWindowImpl::adopt_content(GtkWidget* web_view) {
@@ -212,8 +211,44 @@ std::string GtkWindowImpl::title() const {
   return title ? title : "";
 }
 
+GtkWidget* GtkWindowImpl::add_menu_bar_and_size() {
+  GtkWidget* bar = nullptr;
+  int menu_bar_height = 0;
+  if (options_.menu_bar) {
+    adopt_warm_fonts();
+    bar = build_menu_bar(*options_.menu_bar);
+    // A hidden menu bar measures 0 px.
+    gtk_widget_show_all(bar);
+    gtk_widget_get_preferred_height(bar, nullptr, &menu_bar_height);
+  }
+  const auto size = options_.content_size;
+  gtk_window_set_default_size(window_, static_cast<int>(std::lround(size.width)),
+                              static_cast<int>(std::lround(size.height)) + menu_bar_height);
+  if (options_.max_content_size) {
+    GdkGeometry hints{};
+    hints.max_width = static_cast<int>(std::lround(options_.max_content_size->width));
+    hints.max_height =
+        static_cast<int>(std::lround(options_.max_content_size->height)) + menu_bar_height;
+    gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MAX_SIZE);
+  }
+  return bar;
+}
+
 void GtkWindowImpl::show_and_focus() {
+  // The menu bar is built and measured only at the first show, after the web view has
+  // started loading: its text needs the fonts, and loading them first would hold up the
+  // engine's start. The menus behind its titles are not seen yet: they are filled once the
+  // window is on its way to the screen, before any input can reach their shortcuts.
+  GtkWidget* bar = nullptr;
+  if (!shown_) {
+    shown_ = true;
+    bar = add_menu_bar_and_size();
+  }
   gtk_widget_show_all(GTK_WIDGET(window_));
+  if (bar) {
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window_)));
+    fill_menus(bar, *options_.menu_bar);
+  }
   GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
   if (native && GDK_IS_X11_WINDOW(native)) {
     gtk_window_present_with_time(window_, gdk_x11_get_server_time(native));

@@ -34,7 +34,12 @@ class GtkWindowImpl final : public Window {
   GtkWindow* widget() const { return window_; }
 
  private:
-  void build_menu_bar(const MenuBar& menu_bar);
+  // Puts the menu bar (titles only) above the content and sizes the window; once, before
+  // the first show. Returns the bar, if there is one.
+  GtkWidget* add_menu_bar_and_size();
+  GtkWidget* build_menu_bar(const MenuBar& menu_bar);
+  // Gives the bar's titles their menus, items and shortcuts.
+  void fill_menus(GtkWidget* bar, const MenuBar& menu_bar);
   void connect_signals();
   void report_resize(GtkAllocation* allocation);
   void report_move();
@@ -60,6 +65,7 @@ class GtkWindowImpl final : public Window {
   std::vector<std::unique_ptr<std::function<void()>>> menu_actions_;
   std::vector<std::pair<gpointer, gulong>> handlers_;
   bool destroyed_ = false;
+  bool shown_ = false;
   bool fullscreen_ = false;
   std::optional<PhysicalSize> last_size_;
   std::optional<bool> last_dark_;

@@ -1,0 +1,30 @@
+#include "platform/gtk/gpu_device.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace capsule::platform::gtk {
+
+namespace {
+
+bool can_open(const std::filesystem::path& device) {
+  return access(device.c_str(), R_OK | W_OK) == 0;
+}
+
+}  // namespace
+
+bool has_gpu_device() {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry("/dev/dri", error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (entry->path().filename().string().starts_with("renderD") && can_open(entry->path())) {
+      return true;
+    }
+  }
+  // Without nvidia-drm the NVIDIA driver has no render node but still drives its GPUs.
+  return can_open("/dev/nvidiactl");
+}
+
+}  // namespace capsule::platform::gtk
