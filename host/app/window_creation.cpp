@@ -257,8 +257,11 @@ Result<void> App::create_window(const config::WindowConfig& config) {
     if (auto webview = registry_.webview(label)) webview->view->load_url(url);
   };
 
+  // Shown and focused at once, before the engine starts: the page paints into it later.
+  if (config.visible) (*window)->show_and_focus();
   auto view = platform::WebView::create(**window, std::move(view_options));
   if (!view) return make_error(fmt::format("failed to create webview: {}", view.error().message));
+  if (config.visible) (*view)->focus();
 
   auto window_record = std::make_shared<WindowRecord>();
   window_record->label = label;
@@ -268,7 +271,6 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   webview_record->view = std::move(*view);
   webview_record->handle = handle;
   handle->attach(webview_record);
-  if (config.visible) window_record->window->show_and_focus();
   registry_.add_window(window_record);
   registry_.add_webview(webview_record, label);
 
