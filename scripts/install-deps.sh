@@ -8,9 +8,12 @@ build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohm
 # WebKit aborts without a GL driver, and the product name needs a CJK font; both are only
 # recommended by the engine's package.
 runtime=(libgl1-mesa-dri fonts-noto-cjk)
+# What the tests use; clang 14 with its runtime libraries (libFuzzer) builds the fuzz targets,
+# and llvm-14 has the symbolizer that names the frames of a fuzz crash.
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
        imagemagick openbox python3 python3-xlib nodejs desktop-file-utils appstream librsvg2-bin
-       icnsutils dpkg-dev file)
+       icnsutils dpkg-dev file
+       clang-14 libclang-rt-14-dev llvm-14)
 
 case "${1:-}" in
   run) wanted=("${build[@]}" "${runtime[@]}") ;;
