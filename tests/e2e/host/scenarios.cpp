@@ -38,7 +38,9 @@ config::AppContext load_context() {
     tables.allowed[command] = {acl::Grant{std::nullopt, {}, {*main}, *page}};
   }
   auto permissions = acl::PermissionSet::build(acl::compiled_catalogue(), std::move(tables));
-  if (!permissions) fatal("the load permission set is inconsistent: " + permissions.error().message);
+  if (!permissions) {
+    fatal("the load permission set is inconsistent: " + permissions.error().message);
+  }
   auto context = config::make_app_context();
   context.permissions = std::move(*permissions);
   return context;
