@@ -34,11 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (value.is_discarded()) return 0;
   auto target = parse_event_target(value);
   if (!target) return 0;
-  const bool labelled = target->kind != EventTarget::Kind::any && target->kind != EventTarget::Kind::app;
+  const bool labelled =
+      target->kind != EventTarget::Kind::any && target->kind != EventTarget::Kind::app;
   CAPSULE_FUZZ_CHECK(labelled || target->label.empty());
   for (const EventTarget& listener : kListeners) {
     // Whatever the page names, a listener for everything hears it.
-    if (listener.kind == EventTarget::Kind::any) CAPSULE_FUZZ_CHECK(target_matches(*target, listener));
+    if (listener.kind == EventTarget::Kind::any) {
+      CAPSULE_FUZZ_CHECK(target_matches(*target, listener));
+    }
     (void)window_event_reaches(target->label, listener);
   }
   return 0;

@@ -17,7 +17,8 @@ addEventListener('load', async () => {
   const documentId = crypto.randomUUID();
   await report('document', documentId);
   try {
-    await window.__SHELL_INTERNALS__.invoke('plugin:opener|open_url', {url: 'https://example.com/'});
+    await window.__SHELL_INTERNALS__.invoke('plugin:opener|open_url',
+                                            {url: 'https://example.com/'});
     report('bridge', {documentId, outcome: 'resolved'});
   } catch (error) {
     report('bridge', {documentId, outcome: String(error)});
@@ -119,7 +120,8 @@ class WrongInvokeKey(unittest.TestCase):
             figures("wrong invoke keys", result)
 
             self.assertEqual(result["replied"], 0, "a call with a wrong key was answered")
-            self.assertEqual(result["hits"], result["right"], "a wrong-key call reached the command")
+            self.assertEqual(result["hits"], result["right"],
+                             "a wrong-key call reached the command")
             self.assertEqual((result["rightSettled"], result["wrongValues"]), (result["right"], 0))
             self.assertEqual(status, 0)
             self.assertEqual(set(dropped), {"ipc call dropped: it carried a wrong invoke key"})

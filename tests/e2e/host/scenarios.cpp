@@ -40,7 +40,9 @@ config::AppContext granted_to_the_test_service(std::initializer_list<const char*
     tables.allowed[command] = {acl::Grant{std::nullopt, {}, {*main}, *page}};
   }
   auto permissions = acl::PermissionSet::build(acl::compiled_catalogue(), std::move(tables));
-  if (!permissions) fatal("the test's permission set is inconsistent: " + permissions.error().message);
+  if (!permissions) {
+    fatal("the test's permission set is inconsistent: " + permissions.error().message);
+  }
   auto context = config::make_app_context();
   context.permissions = std::move(*permissions);
   return context;
