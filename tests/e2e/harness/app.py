@@ -9,6 +9,8 @@ import time
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
 
+from harness.timing import patience
+
 TITLE = "云舟纪事"
 
 
@@ -153,6 +155,7 @@ class App:
         return found
 
     def wait_window(self, title=TITLE, timeout=30):
+        timeout = patience(timeout)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
@@ -166,6 +169,7 @@ class App:
 
     def wait(self, timeout=30):
         """Waits for the process to end; returns (status, stderr text)."""
+        timeout = patience(timeout)
         try:
             status = self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:

@@ -6,6 +6,8 @@ import queue
 import threading
 import urllib.parse
 
+from harness.timing import patience
+
 # The address the test build compiles in (CMakePresets.json, preset "test").
 SERVICE_PORT = 47615
 SERVICE_URL = f"http://127.0.0.1:{SERVICE_PORT}/"
@@ -104,6 +106,7 @@ class Service:
 
     def report(self, kind, timeout=30):
         """The data of the next report of `kind`; page errors fail the wait at once."""
+        timeout = patience(timeout)
         while True:
             try:
                 entry = self.reports.get(timeout=timeout)
