@@ -14,10 +14,11 @@ SERVICE_URL = f"http://127.0.0.1:{SERVICE_PORT}/"
 
 REPORT_SCRIPT = """
 <script>
+// A report cut off by the page's own navigation is lost, not a failure of the page.
 window.report = (kind, data) => fetch('/report', {
   method: 'POST', headers: {'Content-Type': 'application/json'},
   body: JSON.stringify({kind, data}),
-});
+}).catch(() => {});
 window.addEventListener('error', e => report('page-error', String(e.message)));
 window.addEventListener('unhandledrejection', e => report('page-error', String(e.reason)));
 </script>
