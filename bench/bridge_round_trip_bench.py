@@ -40,6 +40,10 @@ def bench_page(config, transport):
     return Response(page("", head=head), headers=headers)
 
 
+def cost_ratio(figure, run, bare):
+    return bare[figure] / run[figure] if figure == "throughput" else run[figure] / bare[figure]
+
+
 def run_once(service, program, args, config, transport):
     service.routes["/"] = bench_page(config, transport)
     with App(program=program, args=args) as app:
@@ -84,25 +88,31 @@ def main():
                         f"{name}: p50 {f['p50']:.3f} ms p99 {f['p99']:.3f} ms "
                         f"{f['throughput']:.0f}/s" for name, f in commands.items()), flush=True)
 
+    # Ratios pair the runs of one round, so that the machine's drifting load cancels out.
     medians = {transport: {name: {figure: statistics.median(run[figure] for run in entries)
                                   for figure in FIGURES}
                            for name, entries in by_command.items()}
                for transport, by_command in runs.items()}
-    print(f"\nMedians of {options.rounds} rounds; ratio = bridge cost / bare cost "
-          "(time ratios for latency, inverse rate ratio for throughput)")
+    ratios = {transport: {name: {figure: statistics.median(cost_ratio(figure, run, bare)
+                                                           for run, bare in zip(entries,
+                                                                                by_command["bare"]))
+                                 for figure in FIGURES}
+                          for name, entries in by_command.items()}
+              for transport, by_command in runs.items()}
+    print(f"\nMedians of {options.rounds} rounds. x: the bridge's cost over the bare program's, "
+          "the median of each round's ratio (time for latency, inverse rate for throughput)")
     print(f"{'transport':9} {'calls':8} {'p50 ms':>8} {'p99 ms':>8} {'calls/s':>8} "
           f"{'p50 x':>6} {'p99 x':>6} {'tput x':>6}")
     for transport in TRANSPORTS:
-        bare = medians[transport]["bare"]
         for name in ("bare",) + BRIDGE_COMMANDS:
             m = medians[transport][name]
-            ratios = (m["p50"] / bare["p50"], m["p99"] / bare["p99"],
-                      bare["throughput"] / m["throughput"])
+            r = ratios[transport][name]
             print(f"{transport:9} {name:8} {m['p50']:8.3f} {m['p99']:8.3f} {m['throughput']:8.0f} "
-                  + " ".join(f"{r:6.2f}" for r in ratios))
+                  + " ".join(f"{r[figure]:6.2f}" for figure in FIGURES))
     if options.json:
         with open(options.json, "w") as out:
-            json.dump({"config": config, "rounds": runs, "medians": medians}, out, indent=1)
+            json.dump({"config": config, "rounds": runs, "medians": medians, "ratios": ratios}, out,
+                      indent=1)
 
 
 if __name__ == "__main__":
