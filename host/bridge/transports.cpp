@@ -1,5 +1,8 @@
 #include "host/bridge/transports.hpp"
 
+#include <atomic>
+#include <thread>
+
 #include "host/bridge/json_value.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
@@ -60,13 +63,23 @@ void handle_script_message(const Dispatcher& dispatcher, std::string_view messag
   }
   const std::uint32_t callback = parsed->callback;
   const std::uint32_t error = parsed->error;
+  // A reply given while the dispatch still runs here answers inside the message's own
+  // callback, as the scheme transport does; one from a worker goes through the loop.
+  auto dispatching = std::make_shared<std::atomic<bool>>(true);
   auto page = webview;
   dispatcher.dispatch(
       std::move(*parsed), std::move(webview),
-      [page = std::move(page), callback, error](InvokeResponse response) {
+      [page = std::move(page), callback, error, dispatching,
+       caller = std::this_thread::get_id()](InvokeResponse response) {
+        std::string script = fallback_reply_script(response, callback, error);
         // A page that is gone has no callback left to run.
-        (void)page->evaluate_script(fallback_reply_script(response, callback, error));
+        if (dispatching->load() && std::this_thread::get_id() == caller) {
+          (void)page->evaluate_script_now(std::move(script));
+        } else {
+          (void)page->evaluate_script(std::move(script));
+        }
       });
+  dispatching->store(false);
 }
 
 }  // namespace capsule::bridge
