@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "host/bridge/json_value.hpp"
+#include "host/bridge/origin.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
 #include "host/bridge/script_message.hpp"
@@ -49,7 +50,7 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
 void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
                            std::shared_ptr<WebviewHandle> webview) {
   if (!webview) return;
-  auto caller = parse_url(webview->current_url());
+  auto caller = parse_caller_url(webview->current_url());
   if (!caller) {
     (void)webview->evaluate_script(
         console_error_script("ipc message dropped: the page's URL is not a valid URL"));
