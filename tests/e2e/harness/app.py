@@ -173,12 +173,4 @@ class App:
     def __exit__(self, *exc):
         self.stop()
         if self._home_dir:
-            # The engine's helper processes may still be writing their caches for a moment.
-            for _ in range(50):
-                try:
-                    self._home_dir.cleanup()
-                    break
-                except OSError:
-                    time.sleep(0.1)
-            else:
-                self._home_dir.cleanup()
+            self._home_dir.cleanup()
