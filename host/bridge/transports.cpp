@@ -68,18 +68,17 @@ void handle_script_message(const Dispatcher& dispatcher, std::string_view messag
   // callback, as the scheme transport does; one from a worker goes through the loop.
   auto dispatching = std::make_shared<std::atomic<bool>>(true);
   auto page = webview;
-  dispatcher.dispatch(
-      std::move(*parsed), std::move(webview),
-      [page = std::move(page), callback, error, dispatching,
-       caller = std::this_thread::get_id()](InvokeResponse response) {
-        std::string script = fallback_reply_script(response, callback, error);
-        // A page that is gone has no callback left to run.
-        if (dispatching->load() && std::this_thread::get_id() == caller) {
-          (void)page->evaluate_script_now(std::move(script));
-        } else {
-          (void)page->evaluate_script(std::move(script));
-        }
-      });
+  dispatcher.dispatch(std::move(*parsed), std::move(webview),
+                      [page = std::move(page), callback, error, dispatching,
+                       dispatch_thread = std::this_thread::get_id()](InvokeResponse response) {
+                        std::string script = fallback_reply_script(response, callback, error);
+                        // A page that is gone has no callback left to run.
+                        if (dispatching->load() && std::this_thread::get_id() == dispatch_thread) {
+                          (void)page->evaluate_script_now(std::move(script));
+                        } else {
+                          (void)page->evaluate_script(std::move(script));
+                        }
+                      });
   dispatching->store(false);
 }
 
