@@ -30,7 +30,9 @@
     }
     return new Promise((_, reject) => {
       pending.set(error, reject);
-      const message = {cmd, callback, error, payload, options: {}, __SHELL_INVOKE_KEY__: 'k'.repeat(20)};
+      const message = {
+        cmd, callback, error, payload, options: {}, __SHELL_INVOKE_KEY__: 'k'.repeat(20),
+      };
       window.webkit.messageHandlers.ipc.postMessage(error + ' ' + JSON.stringify(message));
     });
   }
@@ -44,6 +46,7 @@
         answer: REFUSED}]
     : [{name: 'bare', cmd: 'plugin:opener|open_url', payload: {url: 'https://example.com/'},
         answer: REFUSED}];
+  if (config.reverse) commands.reverse();
 
   let wrong = 0;
   const call = command => invoke(command.cmd, command.payload).then(
@@ -83,6 +86,10 @@
     const figures = {host, transport: config.transport, crossOriginIsolated, commands: {}};
     for (const command of commands) {
       for (let i = 0; i < config.warmup; i += 1) await call(command);
+    }
+    // The runner reads the programs' processor time from here to the figures.
+    await report('measuring', {});
+    for (const command of commands) {
       const latency = await sequential(command, config.sequential);
       const rate = await throughput(command, config.throughput, config.inFlight);
       figures.commands[command.name] = {...latency, throughput: rate};

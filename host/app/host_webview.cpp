@@ -40,6 +40,17 @@ Result<void> HostWebview::evaluate_script(std::string script) {
   return {};
 }
 
+Result<void> HostWebview::evaluate_script_now(std::string script) {
+  std::shared_ptr<WebviewRecord> record;
+  {
+    std::lock_guard lock(record_mutex_);
+    record = record_.lock();
+  }
+  if (!record) return make_error(fmt::format("webview `{}` is gone", label_));
+  record->view->evaluate_script(script);
+  return {};
+}
+
 std::shared_ptr<bridge::WebviewHandle> WebviewDirectory::find(const std::string& label) const {
   auto record = registry_.webview(label);
   return record ? record->handle : nullptr;

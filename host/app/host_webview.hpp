@@ -28,6 +28,7 @@ class HostWebview final : public bridge::WebviewHandle {
   std::string current_url() const override;
   std::vector<std::string> custom_schemes() const override { return schemes_; }
   Result<void> evaluate_script(std::string script) override;
+  Result<void> evaluate_script_now(std::string script) override;
 
  private:
   const std::string label_;

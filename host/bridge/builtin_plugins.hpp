@@ -54,6 +54,8 @@ class ChannelPlugin final : public Plugin {
 
   std::string_view name() const override { return "__SHELL_CHANNEL__"; }
   bool handles(std::string_view command) const override { return command == "fetch"; }
+  // A lookup in the queue, under its mutex.
+  bool answers_at_once(std::string_view command) const override { return command == "fetch"; }
   void invoke(InvokeCall call) override;
 
  private:

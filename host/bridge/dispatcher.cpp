@@ -63,10 +63,15 @@ void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> 
     return;
   }
 
+  const bool at_once = plugin->answers_at_once(name.command);
   std::string command(name.command);
   InvokeCall call{std::move(request), std::move(command), std::move(webview),
                   decision.grants ? std::move(*decision.grants) : std::vector<acl::Grant>{},
                   std::move(reply)};
+  if (at_once) {
+    plugin->invoke(std::move(call));
+    return;
+  }
   run_task_([plugin, call = std::move(call)]() mutable { plugin->invoke(std::move(call)); });
 }
 

@@ -27,8 +27,8 @@ struct CommandName {
 CommandName split_command_name(std::string_view full_name);
 
 // Checks every call against the invoke key and the permission set, and hands
-// admitted calls to their plugin. Refusals are answered at once on the calling
-// thread; admitted commands run through the task runner.
+// admitted calls to their plugin. Refusals, and commands that answer at once, are
+// answered on the calling thread; other admitted commands run through the task runner.
 class Dispatcher {
  public:
   Dispatcher(std::string invoke_key, const acl::PermissionGate& permissions,

@@ -13,4 +13,16 @@ bool is_local_origin(const Url& url, const Url& app_url,
          custom_schemes.end();
 }
 
+Result<Url> parse_caller_url(std::string_view text) {
+  thread_local std::string last_text;
+  thread_local Url last_url;
+  if (!last_text.empty() && text == last_text) return last_url;
+  auto url = parse_url(text);
+  if (url) {
+    last_text = text;
+    last_url = *url;
+  }
+  return url;
+}
+
 }  // namespace capsule::bridge

@@ -53,8 +53,15 @@ class Plugin {
   virtual std::optional<std::string> page_script() const { return std::nullopt; }
   // Commands the dispatcher must not hand over are answered "Command {} not found".
   virtual bool handles(std::string_view command) const = 0;
-  // Runs on a worker thread of the bridge; must end with exactly one call.reply.
+  // Runs on a worker thread of the bridge, or on the calling thread for a command
+  // that answers at once; must end with exactly one call.reply.
   virtual void invoke(InvokeCall call) = 0;
+  // A command that never blocks and answers before it returns skips the hop to a
+  // worker and back.
+  virtual bool answers_at_once(std::string_view command) const {
+    (void)command;
+    return false;
+  }
   // Asked for every navigation of a web view, in registration order; the
   // first refusal cancels it.
   virtual bool allows_navigation(const WebviewHandle& webview, const Url& url) const {

@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "host/bridge/decimal_u32.hpp"
 #include "host/bridge/media_type.hpp"
+#include "host/bridge/origin.hpp"
 
 namespace capsule::bridge {
 
@@ -88,7 +89,7 @@ Result<InvokeRequest> parse_scheme_request(HttpRequest request) {
   const auto origin = request.headers.get("Origin");
   if (!origin) return make_error("missing Origin header");
   if (!is_header_text(*origin)) return make_error("Origin header value must be a string");
-  auto url = parse_url(*origin);
+  auto url = parse_caller_url(*origin);
   if (!url) return make_error("Origin header is not a valid URL");
   out.url = std::move(*url);
 

@@ -1,6 +1,10 @@
 #include "host/bridge/transports.hpp"
 
+#include <atomic>
+#include <thread>
+
 #include "host/bridge/json_value.hpp"
+#include "host/bridge/origin.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
 #include "host/bridge/script_message.hpp"
@@ -46,7 +50,7 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
 void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
                            std::shared_ptr<WebviewHandle> webview) {
   if (!webview) return;
-  auto caller = parse_url(webview->current_url());
+  auto caller = parse_caller_url(webview->current_url());
   if (!caller) {
     (void)webview->evaluate_script(
         console_error_script("ipc message dropped: the page's URL is not a valid URL"));
@@ -60,13 +64,22 @@ void handle_script_message(const Dispatcher& dispatcher, std::string_view messag
   }
   const std::uint32_t callback = parsed->callback;
   const std::uint32_t error = parsed->error;
+  // A reply given while the dispatch still runs here answers inside the message's own
+  // callback, as the scheme transport does; one from a worker goes through the loop.
+  auto dispatching = std::make_shared<std::atomic<bool>>(true);
   auto page = webview;
-  dispatcher.dispatch(
-      std::move(*parsed), std::move(webview),
-      [page = std::move(page), callback, error](InvokeResponse response) {
-        // A page that is gone has no callback left to run.
-        (void)page->evaluate_script(fallback_reply_script(response, callback, error));
-      });
+  dispatcher.dispatch(std::move(*parsed), std::move(webview),
+                      [page = std::move(page), callback, error, dispatching,
+                       dispatch_thread = std::this_thread::get_id()](InvokeResponse response) {
+                        std::string script = fallback_reply_script(response, callback, error);
+                        // A page that is gone has no callback left to run.
+                        if (dispatching->load() && std::this_thread::get_id() == dispatch_thread) {
+                          (void)page->evaluate_script_now(std::move(script));
+                        } else {
+                          (void)page->evaluate_script(std::move(script));
+                        }
+                      });
+  dispatching->store(false);
 }
 
 }  // namespace capsule::bridge

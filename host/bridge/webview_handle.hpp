@@ -26,6 +26,12 @@ class WebviewHandle {
   // Queues `script` for evaluation in the main frame. Callable from any thread;
   // fails when the web view is gone.
   virtual Result<void> evaluate_script(std::string script) = 0;
+  // Evaluates `script` without waiting for the loop's next turn. Only on the loop
+  // thread, inside the web view's own callback (a script message), where the web
+  // view is alive.
+  virtual Result<void> evaluate_script_now(std::string script) {
+    return evaluate_script(std::move(script));
+  }
 };
 
 // The host's live web views, for event emission. Callable from any thread.

@@ -25,5 +25,9 @@ void post_to_main(std::function<void()> task) {
 }  // namespace capsule::platform::gtk
 
 namespace capsule::platform::gtk {
-bool on_main_thread() { return getpid() == gettid(); }
+// Asked on every reply: each thread finds out once, without a system call after that.
+bool on_main_thread() {
+  thread_local const bool main = getpid() == gettid();
+  return main;
+}
 }  // namespace capsule::platform::gtk

@@ -3,6 +3,10 @@ function processIpcMessage(message) {
     return { contentType: 'application/octet-stream', data: message };
   }
   const data = JSON.stringify(message, (_key, value) => {
+    // Most values are primitives; they pass before the costlier checks.
+    if (typeof value !== 'object' || value === null) {
+      return value;
+    }
     if (value instanceof Map) {
       return Object.fromEntries(value.entries());
     }
@@ -12,7 +16,7 @@ function processIpcMessage(message) {
     if (value instanceof ArrayBuffer) {
       return Array.from(new Uint8Array(value));
     }
-    if (typeof value === 'object' && value !== null && '__SHELL_TO_IPC_KEY__' in value) {
+    if ('__SHELL_TO_IPC_KEY__' in value) {
       return value['__SHELL_TO_IPC_KEY__']();
     }
     return value;
