@@ -15,14 +15,15 @@ export PYTHONDONTWRITEBYTECODE=1
 # Display numbers are claimed through the lock files in /tmp, which every test
 # shares even across network namespaces: a server that finds its number taken
 # exits, and the next number is tried. A server started with SIGUSR1 ignored
-# signals its parent once it accepts clients.
+# signals its parent once it accepts clients. Without -noreset the server would reset
+# whenever its last client left, and drop a client connecting meanwhile.
 server=""
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
 ready=0
 trap 'ready=1' USR1
 number=$((100 + $$ % 400))
 for _ in $(seq 50); do
-  (trap '' USR1; exec Xvfb ":$number" -nolisten tcp -screen 0 1440x900x24 2>/dev/null) &
+  (trap '' USR1; exec Xvfb ":$number" -nolisten tcp -noreset -screen 0 1440x900x24 2>/dev/null) &
   server=$!
   while [ "$ready" = 0 ] && kill -0 "$server" 2>/dev/null; do
     wait "$server" 2>/dev/null || true
