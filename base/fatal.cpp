@@ -1,10 +1,10 @@
 #include "base/fatal.hpp"
 
+#include <fmt/format.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fmt/format.h>
 
 namespace capsule {
 

@@ -16,7 +16,9 @@ class HttpHeaders {
   std::optional<std::string_view> get(std::string_view name) const;
   // Replaces every header of that name.
   void set(std::string_view name, std::string_view value);
-  void add(std::string name, std::string value) { entries_.emplace_back(std::move(name), std::move(value)); }
+  void add(std::string name, std::string value) {
+    entries_.emplace_back(std::move(name), std::move(value));
+  }
 
   const std::vector<Entry>& entries() const noexcept { return entries_; }
   bool empty() const noexcept { return entries_.empty(); }

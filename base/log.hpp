@@ -1,10 +1,10 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <functional>
 #include <string_view>
-
-#include <fmt/format.h>
 
 // Diagnostic log facade. The program installs no sink, so by default nothing is
 // formatted and nothing is written; tests install one to read the lines.

@@ -1,8 +1,8 @@
 #include "base/semver.hpp"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace capsule {
 
@@ -17,7 +17,8 @@ bool all_digits(std::string_view s) {
 }
 
 Result<std::uint64_t> parse_number(std::string_view part, std::string_view what) {
-  if (!all_digits(part)) return make_error(fmt::format("invalid {} version number `{}`", what, part));
+  if (!all_digits(part))
+    return make_error(fmt::format("invalid {} version number `{}`", what, part));
   if (part.size() > 1 && part[0] == '0') {
     return make_error(fmt::format("invalid leading zero in {} version number", what));
   }
@@ -35,7 +36,8 @@ Result<std::vector<std::string>> parse_identifiers(std::string_view text, bool n
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = text.find('.', start);
-    const std::string_view id = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    const std::string_view id =
+        text.substr(start, dot == std::string_view::npos ? dot : dot - start);
     if (id.empty()) return make_error(fmt::format("empty identifier in {}", what));
     for (char c : id) {
       if (!is_identifier_char(c)) {
@@ -94,8 +96,8 @@ Result<SemVer> parse_semver(std::string_view text) {
     const std::size_t dot = core.find('.', start);
     const bool last = i == 2;
     if (!last && dot == std::string_view::npos) {
-      return make_error(fmt::format("unexpected end of input while parsing {} version number",
-                                    names[i + 1]));
+      return make_error(
+          fmt::format("unexpected end of input while parsing {} version number", names[i + 1]));
     }
     if (last && dot != std::string_view::npos) {
       return make_error("unexpected character '.' after patch version number");

@@ -1,15 +1,16 @@
 #include "base/stack_thread.hpp"
 
+#include <fmt/format.h>
 #include <pthread.h>
 
 #include <cstring>
 
-#include <fmt/format.h>
-
 namespace capsule {
 
 namespace {
-Error system_error(int code) { return make_error(fmt::format("{} (os error {})", std::strerror(code), code)); }
+Error system_error(int code) {
+  return make_error(fmt::format("{} (os error {})", std::strerror(code), code));
+}
 
 struct Start {
   std::string name;

@@ -20,7 +20,8 @@ static_assert(embedded::default_window_icon.size() == kIconSide * kIconSide * 4,
 
 Url parse_service_url() {
   auto url = parse_url(compiled::kServiceUrl);
-  if (!url) fatal(fmt::format("invalid service URL `{}`: {}", compiled::kServiceUrl, url.error().message));
+  if (!url)
+    fatal(fmt::format("invalid service URL `{}`: {}", compiled::kServiceUrl, url.error().message));
   return std::move(*url);
 }
 
@@ -63,12 +64,8 @@ AppContext make_app_context() {
 
   auto assets = std::make_shared<const assets::AssetStore>(assets::embedded_assets());
 
-  return AppContext{std::move(config),
-                    std::move(package),
-                    icon,
-                    std::nullopt,
-                    std::nullopt,
-                    acl::compiled_permission_set(),
+  return AppContext{std::move(config), std::move(package), icon,
+                    std::nullopt,      std::nullopt,       acl::compiled_permission_set(),
                     std::move(assets)};
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/url.hpp"
 #include "config/window_config.hpp"
@@ -14,7 +13,8 @@
 namespace capsule::config {
 
 // A content-security policy: one policy text, or directives mapped to their sources.
-using ContentSecurityPolicy = std::variant<std::string, std::map<std::string, std::vector<std::string>>>;
+using ContentSecurityPolicy =
+    std::variant<std::string, std::map<std::string, std::vector<std::string>>>;
 
 // Either the whole policy rewrite is switched off (flag) or only the named directives are.
 using PolicyRewriteSwitch = std::variant<bool, std::vector<std::string>>;

@@ -1,9 +1,9 @@
 #include "config/window_config_json.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <functional>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "base/text.hpp"
@@ -16,14 +16,22 @@ using nlohmann::json;
 
 std::string kind_of(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    case json::value_t::binary: return "binary data";
-    case json::value_t::discarded: return "nothing";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::binary:
+      return "binary data";
+    case json::value_t::discarded:
+      return "nothing";
+    default:
+      return "a number";
   }
 }
 
@@ -176,9 +184,9 @@ Result<void> read_url(std::string_view key, const json& v, WindowConfig& c) {
 
 Result<void> read_proxy_url(std::string_view key, const json& v, WindowConfig& c) {
   if (v.is_null()) {
-      c.proxy_url = std::nullopt;
-      return {};
-    }
+    c.proxy_url = std::nullopt;
+    return {};
+  }
   if (!v.is_string()) return wrong_type(key, "a string", v);
   auto url = parse_url(v.get_ref<const std::string&>());
   if (!url) return bad_value(key, url.error().message);
@@ -196,9 +204,9 @@ Result<std::uint32_t> u32(std::string_view key, const json& v) {
 
 Result<void> read_prevent_overflow(std::string_view key, const json& v, WindowConfig& c) {
   if (v.is_null()) {
-      c.prevent_overflow = std::nullopt;
-      return {};
-    }
+    c.prevent_overflow = std::nullopt;
+    return {};
+  }
   if (v.is_boolean()) {
     c.prevent_overflow = v.get<bool>();
     return {};
@@ -247,9 +255,9 @@ Result<Color> color(std::string_view key, const json& v) {
 
 Result<void> read_background_color(std::string_view key, const json& v, WindowConfig& c) {
   if (v.is_null()) {
-      c.background_color = std::nullopt;
-      return {};
-    }
+    c.background_color = std::nullopt;
+    return {};
+  }
   auto parsed = color(key, v);
   if (!parsed) return parsed.error();
   c.background_color = *parsed;
@@ -258,9 +266,9 @@ Result<void> read_background_color(std::string_view key, const json& v, WindowCo
 
 Result<void> read_traffic_light_position(std::string_view key, const json& v, WindowConfig& c) {
   if (v.is_null()) {
-      c.traffic_light_position = std::nullopt;
-      return {};
-    }
+    c.traffic_light_position = std::nullopt;
+    return {};
+  }
   if (!v.is_object() || !v.contains("x") || !v.contains("y")) {
     return wrong_type(key, "an object with `x` and `y`", v);
   }
@@ -274,15 +282,16 @@ Result<void> read_traffic_light_position(std::string_view key, const json& v, Wi
 
 Result<void> read_window_effects(std::string_view key, const json& v, WindowConfig& c) {
   if (v.is_null()) {
-      c.window_effects = std::nullopt;
-      return {};
-    }
+    c.window_effects = std::nullopt;
+    return {};
+  }
   if (!v.is_object()) return wrong_type(key, "an object", v);
   WindowEffects effects;
   if (auto it = v.find("effects"); it != v.end()) {
     if (!it->is_array()) return wrong_type(fmt::format("{}.effects", key), "an array", *it);
     for (const auto& effect : *it) {
-      if (!effect.is_string()) return wrong_type(fmt::format("{}.effects", key), "a string", effect);
+      if (!effect.is_string())
+        return wrong_type(fmt::format("{}.effects", key), "a string", effect);
       effects.effects.push_back(effect.get<std::string>());
     }
   }
@@ -306,9 +315,9 @@ Result<void> read_window_effects(std::string_view key, const json& v, WindowConf
 
 Result<void> read_data_store_identifier(std::string_view key, const json& v, WindowConfig& c) {
   if (v.is_null()) {
-      c.data_store_identifier = std::nullopt;
-      return {};
-    }
+    c.data_store_identifier = std::nullopt;
+    return {};
+  }
   if (!v.is_array() || v.size() != 16) return wrong_type(key, "an array of 16 bytes", v);
   std::array<std::uint8_t, 16> id{};
   for (std::size_t i = 0; i < id.size(); ++i) {
@@ -379,8 +388,7 @@ const std::vector<Field>& fields() {
       {"useHttpsScheme", flag(&WindowConfig::use_https_scheme)},
       {"devtools", optional_flag(&WindowConfig::devtools)},
       {"backgroundColor", read_background_color},
-      {"backgroundThrottling",
-       optional_choice(&WindowConfig::background_throttling, kThrottling)},
+      {"backgroundThrottling", optional_choice(&WindowConfig::background_throttling, kThrottling)},
       {"javascriptDisabled", flag(&WindowConfig::javascript_disabled)},
       {"allowLinkPreview", flag(&WindowConfig::allow_link_preview)},
       {"disableInputAccessoryView", flag(&WindowConfig::disable_input_accessory_view),

@@ -1,10 +1,10 @@
 #include "src/startup.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "base/fatal.hpp"
 #include "base/stack_thread.hpp"
@@ -32,7 +32,8 @@ config::AppContext build_context(const config::ContextConstructor& construct_con
       write_fatal_report(FatalError(error.what()));
     }
   });
-  if (!started) fatal(fmt::format("unable to create thread with 8MiB stack: {}", started.error().message));
+  if (!started)
+    fatal(fmt::format("unable to create thread with 8MiB stack: {}", started.error().message));
   if (!context) {
     std::fputs("error: failed to create the generated application context\n", stderr);
     std::fflush(stderr);
@@ -61,7 +62,8 @@ void run_with(const StartupParts& parts) {
     builder.setup(set_main_window_title);
     config::AppContext context = build_context(parts.construct_context);
     auto app = builder.build(std::move(context));
-    if (!app) fatal(fmt::format("error while running the application: {}", debug_form(app.error())));
+    if (!app)
+      fatal(fmt::format("error while running the application: {}", debug_form(app.error())));
     const int status = (*app)->run([](const host::RunEvent&) {});
     app->reset();
     std::exit(status);

@@ -14,7 +14,8 @@ namespace {
 // Where the application's own pages live: a front-end directory is served on the
 // local scheme.
 Url app_base_url(const config::Config& config) {
-  if (const auto* location = config.build.frontend_location ? &*config.build.frontend_location : nullptr) {
+  if (const auto* location =
+          config.build.frontend_location ? &*config.build.frontend_location : nullptr) {
     if (const auto* url = std::get_if<config::FrontendUrl>(location)) return url->url;
   }
   auto local = parse_url(assets::kShellOrigin);
@@ -140,7 +141,8 @@ Result<std::unique_ptr<App>> Builder::build(config::AppContext context) {
   bridge::BridgeOptions options;
   options.app_url = app_base_url(config);
   options.freeze_prototype = config.app.security.freeze_prototype;
-  app->bridge_ = std::make_unique<bridge::Bridge>(app->permissions_, app->webviews_, std::move(options));
+  app->bridge_ =
+      std::make_unique<bridge::Bridge>(app->permissions_, app->webviews_, std::move(options));
   for (auto& plugin : plugins_) {
     if (auto added = app->bridge_->add_plugin(std::move(plugin)); !added) return added.error();
   }

@@ -21,8 +21,8 @@ struct Exit {};
 }  // namespace run_event
 
 // What the application reports to the program's run-event callback.
-using RunEvent = std::variant<run_event::Ready, run_event::ExitRequested,
-                              run_event::WindowCloseRequested, run_event::WindowDestroyed,
-                              run_event::Exit>;
+using RunEvent =
+    std::variant<run_event::Ready, run_event::ExitRequested, run_event::WindowCloseRequested,
+                 run_event::WindowDestroyed, run_event::Exit>;
 
 }  // namespace capsule::host

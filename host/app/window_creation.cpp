@@ -1,6 +1,6 @@
-#include <filesystem>
-
 #include <fmt/format.h>
+
+#include <filesystem>
 
 #include "assets/shell_scheme.hpp"
 #include "assets/window_origin.hpp"
@@ -56,7 +56,8 @@ platform::MenuBar App::menu_bar_for(const std::string& window_label) {
         entry.separator = true;
       } else {
         entry.label = item.title;
-        if (auto shortcut = menu::linux_shortcut(item)) entry.accelerator = accelerator_of(*shortcut);
+        if (auto shortcut = menu::linux_shortcut(item))
+          entry.accelerator = accelerator_of(*shortcut);
         entry.on_activate = [this, window_label, item] { on_menu_action(window_label, item); };
       }
       rendered.entries.push_back(std::move(entry));
@@ -77,13 +78,20 @@ void App::on_menu_action(const std::string& window_label, const menu::MenuItem& 
   };
   using menu::LinuxAction;
   switch (*action) {
-    case LinuxAction::copy: return editing(platform::EditingCommand::copy);
-    case LinuxAction::cut: return editing(platform::EditingCommand::cut);
-    case LinuxAction::paste: return editing(platform::EditingCommand::paste);
-    case LinuxAction::select_all: return editing(platform::EditingCommand::select_all);
-    case LinuxAction::undo: return editing(platform::EditingCommand::undo);
-    case LinuxAction::redo: return editing(platform::EditingCommand::redo);
-    case LinuxAction::quit: return exit_now(0);
+    case LinuxAction::copy:
+      return editing(platform::EditingCommand::copy);
+    case LinuxAction::cut:
+      return editing(platform::EditingCommand::cut);
+    case LinuxAction::paste:
+      return editing(platform::EditingCommand::paste);
+    case LinuxAction::select_all:
+      return editing(platform::EditingCommand::select_all);
+    case LinuxAction::undo:
+      return editing(platform::EditingCommand::undo);
+    case LinuxAction::redo:
+      return editing(platform::EditingCommand::redo);
+    case LinuxAction::quit:
+      return exit_now(0);
     case LinuxAction::iconify_all_windows:
       for (const auto& each : registry_.all_windows()) each->window->minimize();
       return;
@@ -91,14 +99,19 @@ void App::on_menu_action(const std::string& window_label, const menu::MenuItem& 
     case LinuxAction::present_all_windows:
       for (const auto& each : registry_.all_windows()) each->window->show_and_focus();
       return;
-    default: break;
+    default:
+      break;
   }
   if (!window) return;
   switch (*action) {
-    case LinuxAction::iconify_window: return window->window->minimize();
-    case LinuxAction::toggle_maximized: return window->window->toggle_maximized();
-    case LinuxAction::toggle_fullscreen: return window->window->toggle_fullscreen();
-    case LinuxAction::close_window: return window->window->request_close();
+    case LinuxAction::iconify_window:
+      return window->window->minimize();
+    case LinuxAction::toggle_maximized:
+      return window->window->toggle_maximized();
+    case LinuxAction::toggle_fullscreen:
+      return window->window->toggle_fullscreen();
+    case LinuxAction::close_window:
+      return window->window->request_close();
     case LinuxAction::show_about: {
       platform::AboutInfo about{context_.package_info.name, std::nullopt, std::nullopt,
                                 std::nullopt, std::nullopt};
@@ -111,7 +124,8 @@ void App::on_menu_action(const std::string& window_label, const menu::MenuItem& 
       }
       return window->window->show_about_dialog(about);
     }
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -196,13 +210,14 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   options.fullscreen = config.fullscreen;
   options.always_on_top = config.always_on_top;
   options.skip_taskbar = config.skip_taskbar;
-  if (config.x && config.y) options.content_position = platform::LogicalPosition{*config.x, *config.y};
+  if (config.x && config.y)
+    options.content_position = platform::LogicalPosition{*config.x, *config.y};
   if (config.center || config.prevent_overflow) {
     if (auto monitor = platform::primary_monitor()) {
-      options.content_position = centred_position({options.content_size, options.min_content_size,
-                                                   options.max_content_size,
-                                                   config.prevent_overflow, monitor->work_area,
-                                                   static_cast<double>(monitor->scale_factor)});
+      options.content_position =
+          centred_position({options.content_size, options.min_content_size,
+                            options.max_content_size, config.prevent_overflow, monitor->work_area,
+                            static_cast<double>(monitor->scale_factor)});
     }
   }
   options.menu_bar = menu_bar_for(label);
@@ -231,7 +246,8 @@ Result<void> App::create_window(const config::WindowConfig& config) {
        }});
   view_options.schemes.push_back(
       {std::string(bridge::kIpcScheme),
-       [this, weak_handle](HttpRequest request, std::unique_ptr<platform::SchemeResponder> responder) {
+       [this, weak_handle](HttpRequest request,
+                           std::unique_ptr<platform::SchemeResponder> responder) {
          std::shared_ptr<platform::SchemeResponder> shared(std::move(responder));
          bridge_->handle_scheme_request(
              std::move(request), weak_handle.lock(),
@@ -274,8 +290,10 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   registry_.add_window(window_record);
   registry_.add_webview(webview_record, label);
 
-  (void)bridge_->events().emit(window_events::kWebviewCreated, window_events::created_payload(label));
-  (void)bridge_->events().emit(window_events::kWindowCreated, window_events::created_payload(label));
+  (void)bridge_->events().emit(window_events::kWebviewCreated,
+                               window_events::created_payload(label));
+  (void)bridge_->events().emit(window_events::kWindowCreated,
+                               window_events::created_payload(label));
   return {};
 }
 

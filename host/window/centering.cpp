@@ -49,7 +49,8 @@ platform::LogicalPosition centred_position(const CenteringRequest& request) {
 
   if (request.prevent_overflow) {
     config::PreventOverflowMargin margin;
-    if (const auto* given = std::get_if<config::PreventOverflowMargin>(&*request.prevent_overflow)) {
+    if (const auto* given =
+            std::get_if<config::PreventOverflowMargin>(&*request.prevent_overflow)) {
       margin = *given;
     }
     const bool enabled = !std::holds_alternative<bool>(*request.prevent_overflow) ||

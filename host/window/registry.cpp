@@ -17,7 +17,8 @@ void Registry::add_window(std::shared_ptr<WindowRecord> window) {
   windows_[window->label] = std::move(window);
 }
 
-void Registry::add_webview(std::shared_ptr<WebviewRecord> webview, const std::string& window_label) {
+void Registry::add_webview(std::shared_ptr<WebviewRecord> webview,
+                           const std::string& window_label) {
   {
     std::lock_guard lock(association_mutex_);
     window_of_webview_[webview->label] = window_label;

@@ -1,10 +1,9 @@
 #include "platform/gtk/drop_handler.hpp"
 
-#include "base/text.hpp"
-
 #include <algorithm>
 #include <limits>
 
+#include "base/text.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/guard.hpp"
 
@@ -13,8 +12,8 @@ namespace capsule::platform::gtk {
 namespace {
 
 std::int32_t saturate(gint value) {
-  return static_cast<std::int32_t>(std::clamp<gint64>(value, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<gint64>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::vector<std::string> file_paths(GtkSelectionData* data) {

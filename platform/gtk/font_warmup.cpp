@@ -60,10 +60,9 @@ void warm_up_fonts(std::string text) {
   auto warmup = std::make_unique<Warmup>();
   const double resolution = screen ? gdk_screen_get_resolution(screen) : -1.0;
   try {
-    warmup->worker = std::thread([target = warmup.get(), text = std::move(text),
-                                  font = std::string(font ? font.get() : ""), resolution, copy] {
-      target->font_map = lay_out(text, font, resolution, copy);
-    });
+    warmup->worker = std::thread(
+        [target = warmup.get(), text = std::move(text), font = std::string(font ? font.get() : ""),
+         resolution, copy] { target->font_map = lay_out(text, font, resolution, copy); });
   } catch (const std::system_error&) {
     // Only a head start is lost: the text is laid out on the main thread as usual.
     if (copy) cairo_font_options_destroy(copy);

@@ -17,8 +17,8 @@ bool can_open(const std::filesystem::path& device) {
 
 bool has_gpu_device() {
   std::error_code error;
-  for (std::filesystem::directory_iterator entry("/dev/dri", error), end;
-       !error && entry != end; entry.increment(error)) {
+  for (std::filesystem::directory_iterator entry("/dev/dri", error), end; !error && entry != end;
+       entry.increment(error)) {
     if (entry->path().filename().string().starts_with("renderD") && can_open(entry->path())) {
       return true;
     }

@@ -29,7 +29,9 @@ gboolean MouseNavigation::on_button(GtkWidget*, GdkEventButton* event, gpointer 
   if (event->button != kBackButton && event->button != kForwardButton) return FALSE;
   // Double and triple presses repeat a press already seen; clicks are counted below.
   if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) return TRUE;
-  guarded([&] { static_cast<MouseNavigation*>(self)->dispatch(event, event->type == GDK_BUTTON_PRESS); });
+  guarded([&] {
+    static_cast<MouseNavigation*>(self)->dispatch(event, event->type == GDK_BUTTON_PRESS);
+  });
   return TRUE;
 }
 
@@ -59,10 +61,9 @@ void MouseNavigation::dispatch(const GdkEventButton* event, bool press) {
   add("screenY", g_variant_new_double(event->y_root));
   add("detail", g_variant_new_int32(click_count_));
   // The engine takes no booleans as arguments: the flags travel as a bit set.
-  add("modifiers", g_variant_new_int32(((state & GDK_CONTROL_MASK) ? 1 : 0) |
-                                       ((state & GDK_SHIFT_MASK) ? 2 : 0) |
-                                       ((state & GDK_MOD1_MASK) ? 4 : 0) |
-                                       ((state & GDK_SUPER_MASK) ? 8 : 0)));
+  add("modifiers", g_variant_new_int32(
+                       ((state & GDK_CONTROL_MASK) ? 1 : 0) | ((state & GDK_SHIFT_MASK) ? 2 : 0) |
+                       ((state & GDK_MOD1_MASK) ? 4 : 0) | ((state & GDK_SUPER_MASK) ? 8 : 0)));
   const auto& body = embedded::mouse_navigation_js;
   webkit_web_view_call_async_javascript_function(
       view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),

@@ -25,9 +25,9 @@ std::string read_body(GInputStream* stream) {
 
 void finish(WebKitURISchemeRequest* request, HttpResponse response) {
   auto* body = new std::string(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer data) { delete static_cast<std::string*>(data); },
-                                             body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      body);
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
@@ -52,8 +52,9 @@ class GtkSchemeResponder final : public SchemeResponder {
 
   ~GtkSchemeResponder() override {
     // The request object may only be released on the loop thread.
-    if (request_ && !on_main_thread()) post_to_main([request = std::shared_ptr<WebKitURISchemeRequest>(
-                                    request_.release(), GObjectUnref{})] {});
+    if (request_ && !on_main_thread())
+      post_to_main([request = std::shared_ptr<WebKitURISchemeRequest>(request_.release(),
+                                                                      GObjectUnref{})] {});
   }
 
   void respond(HttpResponse response) override {

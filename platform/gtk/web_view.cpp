@@ -54,7 +54,8 @@ class GtkWebViewImpl final : public WebView {
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                         gpointer self);
-  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer handler);
+  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*,
+                                gpointer handler);
 
   WebViewOptions options_;
   WebKitWebView* view_ = nullptr;  // a reference of our own
@@ -72,14 +73,15 @@ GtkWebViewImpl::GtkWebViewImpl(GtkWindowImpl& window, WebViewOptions options)
 
   content_manager_.reset(webkit_user_content_manager_new());
   for (const std::string& source : options_.initialization_scripts) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content_manager_.get(), script);
     webkit_user_script_unref(script);
   }
   for (ScriptMessageHandler& handler : options_.message_handlers) {
-    auto& owned = message_handlers_.emplace_back(std::make_unique<ScriptMessageHandler>(std::move(handler)));
+    auto& owned =
+        message_handlers_.emplace_back(std::make_unique<ScriptMessageHandler>(std::move(handler)));
     const std::string signal = "script-message-received::" + owned->name;
     handlers_.emplace_back(content_manager_.get(),
                            g_signal_connect(content_manager_.get(), signal.c_str(),
@@ -142,12 +144,24 @@ GtkWebViewImpl::~GtkWebViewImpl() {
 void GtkWebViewImpl::execute_editing_command(EditingCommand command) {
   const char* name = WEBKIT_EDITING_COMMAND_COPY;
   switch (command) {
-    case EditingCommand::undo: name = WEBKIT_EDITING_COMMAND_UNDO; break;
-    case EditingCommand::redo: name = WEBKIT_EDITING_COMMAND_REDO; break;
-    case EditingCommand::cut: name = WEBKIT_EDITING_COMMAND_CUT; break;
-    case EditingCommand::copy: name = WEBKIT_EDITING_COMMAND_COPY; break;
-    case EditingCommand::paste: name = WEBKIT_EDITING_COMMAND_PASTE; break;
-    case EditingCommand::select_all: name = WEBKIT_EDITING_COMMAND_SELECT_ALL; break;
+    case EditingCommand::undo:
+      name = WEBKIT_EDITING_COMMAND_UNDO;
+      break;
+    case EditingCommand::redo:
+      name = WEBKIT_EDITING_COMMAND_REDO;
+      break;
+    case EditingCommand::cut:
+      name = WEBKIT_EDITING_COMMAND_CUT;
+      break;
+    case EditingCommand::copy:
+      name = WEBKIT_EDITING_COMMAND_COPY;
+      break;
+    case EditingCommand::paste:
+      name = WEBKIT_EDITING_COMMAND_PASTE;
+      break;
+    case EditingCommand::select_all:
+      name = WEBKIT_EDITING_COMMAND_SELECT_ALL;
+      break;
   }
   webkit_web_view_execute_editing_command(view_, name);
 }

@@ -1,6 +1,5 @@
-#include <gdk/gdkx.h>
-
 #include <X11/Xatom.h>
+#include <gdk/gdkx.h>
 
 #include <cmath>
 #include <utility>
@@ -140,8 +139,8 @@ void GtkWindowImpl::connect_signals() {
 GtkWidget* GtkWindowImpl::build_menu_bar(const MenuBar& menu_bar) {
   GtkWidget* bar = gtk_menu_bar_new();
   for (const MenuBarMenu& menu : menu_bar) {
-    gtk_menu_shell_append(GTK_MENU_SHELL(bar), gtk_menu_item_new_with_mnemonic(
-                                                   underscore_mnemonic(menu.title).c_str()));
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar),
+                          gtk_menu_item_new_with_mnemonic(underscore_mnemonic(menu.title).c_str()));
   }
   gtk_box_pack_start(GTK_BOX(box_), bar, FALSE, FALSE, 0);
   gtk_box_reorder_child(GTK_BOX(box_), bar, 0);
@@ -174,8 +173,8 @@ void GtkWindowImpl::fill_menus(GtkWidget* bar, const MenuBar& menu_bar) {
         }
       }
       if (entry.on_activate) {
-        auto& action = menu_actions_.emplace_back(
-            std::make_unique<std::function<void()>>(entry.on_activate));
+        auto& action =
+            menu_actions_.emplace_back(std::make_unique<std::function<void()>>(entry.on_activate));
         g_signal_connect(item, "activate", G_CALLBACK(on_menu_item), action.get());
       }
       gtk_menu_shell_append(GTK_MENU_SHELL(submenu), item);
@@ -195,10 +194,10 @@ void GtkWindowImpl::adopt_content(GtkWidget* web_view) {
                                 static_cast<int>(std::lround(options_.min_content_size->width)),
                                 static_cast<int>(std::lround(options_.min_content_size->height)));
   }
-  handlers_.emplace_back(web_view, g_signal_connect(web_view, "size-allocate",
-                                                    G_CALLBACK(on_content_allocate), this));
-  handlers_.emplace_back(web_view, g_signal_connect(web_view, "load-changed",
-                                                    G_CALLBACK(on_content_load), this));
+  handlers_.emplace_back(
+      web_view, g_signal_connect(web_view, "size-allocate", G_CALLBACK(on_content_allocate), this));
+  handlers_.emplace_back(
+      web_view, g_signal_connect(web_view, "load-changed", G_CALLBACK(on_content_load), this));
   gtk_widget_show(web_view);
 }
 
@@ -290,8 +289,9 @@ void GtkWindowImpl::show_about_dialog(const AboutInfo& about) {
 PhysicalSize GtkWindowImpl::inner_size() const {
   if (!content_) return {};
   const int scale = gtk_widget_get_scale_factor(content_);
-  return PhysicalSize{static_cast<std::uint32_t>(gtk_widget_get_allocated_width(content_) * scale),
-                      static_cast<std::uint32_t>(gtk_widget_get_allocated_height(content_) * scale)};
+  return PhysicalSize{
+      static_cast<std::uint32_t>(gtk_widget_get_allocated_width(content_) * scale),
+      static_cast<std::uint32_t>(gtk_widget_get_allocated_height(content_) * scale)};
 }
 
 double GtkWindowImpl::scale_factor() const {
@@ -324,7 +324,8 @@ void GtkWindowImpl::report_theme() {
   const bool dark = theme_is_dark();
   if (last_dark_ == dark) return;
   last_dark_ = dark;
-  if (options_.events.theme_changed) options_.events.theme_changed(dark ? Theme::dark : Theme::light);
+  if (options_.events.theme_changed)
+    options_.events.theme_changed(dark ? Theme::dark : Theme::light);
 }
 
 gboolean GtkWindowImpl::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

@@ -1,9 +1,8 @@
 #include "tests/e2e/host/load_plugin.hpp"
 
 #include <algorithm>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace capsule::testing {
 
@@ -30,8 +29,8 @@ std::string raw_message(std::uint64_t index, std::size_t size) {
 }  // namespace
 
 bool LoadPlugin::handles(std::string_view command) const {
-  return command == "probe" || command == "hits" || command == "stream" ||
-         command == "leftovers" || command == "storm";
+  return command == "probe" || command == "hits" || command == "stream" || command == "leftovers" ||
+         command == "storm";
 }
 
 Result<void> LoadPlugin::initialise(bridge::PluginContext& context) {
@@ -52,9 +51,9 @@ void LoadPlugin::invoke(bridge::InvokeCall call) {
     call.reply(bridge::ok_response(hits_.load()));
     return;
   }
-  bridge::InvokeResponse response = call.command == "stream"    ? stream(call)
-                                    : call.command == "storm"   ? storm(call)
-                                                                : leftovers();
+  bridge::InvokeResponse response = call.command == "stream"  ? stream(call)
+                                    : call.command == "storm" ? storm(call)
+                                                              : leftovers();
   call.reply(std::move(response));
 }
 

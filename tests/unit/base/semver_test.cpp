@@ -25,16 +25,14 @@ TEST(SemVer, ParsesPreReleaseAndBuild) {
 }
 
 TEST(SemVer, RefusesMalformedVersions) {
-  for (const char* text : {"", "1", "1.0", "1.0.0.0", "01.0.0", "1.0.0-", "1.0.0-01", "1.0.0+",
-                           "1..0", "a.b.c", "1.0.0-a..b", "1.0.0-é", "18446744073709551616.0.0",
-                           " 1.0.0"}) {
+  for (const char* text :
+       {"", "1", "1.0", "1.0.0.0", "01.0.0", "1.0.0-", "1.0.0-01", "1.0.0+", "1..0", "a.b.c",
+        "1.0.0-a..b", "1.0.0-é", "18446744073709551616.0.0", " 1.0.0"}) {
     EXPECT_FALSE(parse_semver(text).ok()) << text;
   }
 }
 
-TEST(SemVer, BuildMetadataMayHaveLeadingZeros) {
-  EXPECT_TRUE(parse_semver("1.0.0+001").ok());
-}
+TEST(SemVer, BuildMetadataMayHaveLeadingZeros) { EXPECT_TRUE(parse_semver("1.0.0+001").ok()); }
 
 }  // namespace
 }  // namespace capsule

@@ -1,8 +1,7 @@
 #include "base/stack_thread.hpp"
 
-#include <pthread.h>
-
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 namespace capsule {
 namespace {

@@ -30,7 +30,10 @@ TEST(Utf8Lossy, ReplacesEachMaximalIllFormedSubsequence) {
   } cases[] = {
       {"ok", "ok"},
       {"\xE4\xBA\x91", "\xE4\xBA\x91"},
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
       // A truncated three-byte sequence is one replacement, not two.
       {"\xE4\xBA", "\xEF\xBF\xBD"},
       // Surrogates and overlong forms are ill-formed at their first byte.

@@ -34,9 +34,10 @@ TEST(Context, RecordHoldsTheCompiledInValues) {
 
   EXPECT_TRUE(config.packaging.active);
   EXPECT_EQ(config.packaging.targets, "all");
-  EXPECT_EQ(config.packaging.icons,
-            (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                      "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"}));
+  EXPECT_EQ(
+      config.packaging.icons,
+      (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                "icons/icon.icns", "icons/icon.ico"}));
   EXPECT_FALSE(config.packaging.publisher);
   EXPECT_FALSE(config.packaging.copyright);
 }

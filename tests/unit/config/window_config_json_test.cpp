@@ -1,6 +1,7 @@
 #include "config/window_config_json.hpp"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 namespace capsule::config {
@@ -52,7 +53,8 @@ TEST(WindowConfigJson, TitleBarStyleIgnoresCaseAndFallsBackToVisible) {
       {"anything else", TitleBarStyle::visible},
   };
   for (const auto& [text, style] : cases) {
-    EXPECT_EQ(window_config_from_json(json{{"titleBarStyle", text}})->title_bar_style, style) << text;
+    EXPECT_EQ(window_config_from_json(json{{"titleBarStyle", text}})->title_bar_style, style)
+        << text;
   }
 }
 
@@ -80,7 +82,8 @@ TEST(WindowConfigJson, UrlFormsAndCompoundValues) {
   EXPECT_FALSE(window.y);
   EXPECT_EQ(window.devtools, true);
 
-  EXPECT_TRUE(std::holds_alternative<CustomProtocolUrl>(parsed(R"({"url": "shell://localhost/a"})").url));
+  EXPECT_TRUE(
+      std::holds_alternative<CustomProtocolUrl>(parsed(R"({"url": "shell://localhost/a"})").url));
   EXPECT_EQ(parsed(R"({"url": "pages/start.html"})").url, WebviewUrl{AppPath{"pages/start.html"}});
   EXPECT_EQ(parsed(R"({"preventOverflow": true})").prevent_overflow, PreventOverflow{true});
 }
@@ -89,12 +92,14 @@ TEST(WindowConfigJson, WrongValuesGetErrorsThatNameTheKey) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"width": "800"})", "invalid type for `width`: expected a number, found a string"},
       {R"({"center": 1})", "invalid type for `center`: expected a boolean, found a number"},
-      {R"({"min-height": true})", "invalid type for `minHeight`: expected a number, found a boolean"},
+      {R"({"min-height": true})",
+       "invalid type for `minHeight`: expected a number, found a boolean"},
       {R"({"label": null})", "invalid type for `label`: expected a string, found null"},
       {R"({"theme": "blue"})",
        "invalid value for `theme`: unknown variant `blue`, expected one of `light`, `dark`"},
       {R"({"preventOverflow": {"width": -1, "height": 2}})",
-       "invalid type for `preventOverflow.width`: expected an unsigned 32-bit integer, found a number"},
+       "invalid type for `preventOverflow.width`: expected an unsigned 32-bit integer, found a "
+       "number"},
       {R"({"backgroundColor": "#12"})",
        "invalid value for `backgroundColor`: `#12` is not a #rrggbb or #rrggbbaa colour"},
       {R"({"dataStoreIdentifier": [1, 2]})",

@@ -18,10 +18,12 @@ TEST(Centering, CentresTheInnerSizeInTheWorkArea) {
       // The odd half of (875 - 800) / 2 is dropped: 37 + 25.
       {"visible frame below a menu bar", {size, minimum, {}, {}, {0, 25, 1440, 875}, 1}, {120, 62}},
       {"narrower than the window", {size, minimum, {}, {}, {0, 0, 1023, 900}, 1}, {-88, 50}},
-      {"scale factor 2 works in physical pixels", {size, minimum, {}, {}, {0, 25, 1440, 875}, 2},
+      {"scale factor 2 works in physical pixels",
+       {size, minimum, {}, {}, {0, 25, 1440, 875}, 2},
        {120, 62.5}},
       {"offset work area", {size, {}, {}, {}, {100, 40, 1920, 1040}, 1}, {460, 160}},
-      {"clamped to the minimum first", {{100, 100}, minimum, {}, {}, {0, 0, 1000, 1000}, 1},
+      {"clamped to the minimum first",
+       {{100, 100}, minimum, {}, {}, {0, 0, 1000, 1000}, 1},
        {312, 200}},
       {"clamped to the maximum", {size, {}, {{800, 600}}, {}, {0, 0, 1000, 1000}, 1}, {100, 200}},
   };
@@ -33,7 +35,8 @@ TEST(Centering, CentresTheInnerSizeInTheWorkArea) {
 }
 
 TEST(Centering, PreventOverflowShrinksTheSizeToTheWorkAreaLessTheMargin) {
-  CenteringRequest request{{1200, 800}, {}, {}, config::PreventOverflow{true}, {0, 0, 1000, 700}, 1};
+  CenteringRequest request{{1200, 800},       {}, {}, config::PreventOverflow{true},
+                           {0, 0, 1000, 700}, 1};
   auto position = centred_position(request);
   EXPECT_DOUBLE_EQ(position.x, 0);
   EXPECT_DOUBLE_EQ(position.y, 0);
