@@ -17,6 +17,7 @@ from Xlib import display as xdisplay
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from harness.app import App  # noqa: E402
+from harness.processes import processor_seconds  # noqa: E402
 from harness.service import SERVICE_URL, Response, Service, page  # noqa: E402
 
 TRANSPORTS = ("scheme", "message")
@@ -45,32 +46,6 @@ def bench_page(config, transport):
 def cost_ratio(figure, run, bare):
     # Throughput is a rate: its cost is the inverse.
     return bare[figure] / run[figure] if figure == "throughput" else run[figure] / bare[figure]
-
-
-def processor_seconds(root_pid):
-    """User and system time of a process and of each of its descendants (the engine's
-    processes), by process id."""
-    ticks = os.sysconf("SC_CLK_TCK")
-    parents, times = {}, {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue  # ended meanwhile
-        parents[int(entry)] = int(fields[1])
-        times[int(entry)] = (int(fields[11]) + int(fields[12])) / ticks
-
-    def descends(pid):
-        while pid in parents:
-            if pid == root_pid:
-                return True
-            pid = parents[pid]
-        return False
-
-    return {pid: seconds for pid, seconds in times.items() if descends(pid)}
 
 
 def run_once(service, program, args, config, transport):

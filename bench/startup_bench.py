@@ -16,7 +16,6 @@ BUILD_DIR is a build of the test preset (its SERVICE_URL is the loopback server 
 """
 
 import argparse
-import http.server
 import json
 import os
 import signal
@@ -29,12 +28,15 @@ import time
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+
+from harness.processes import tree as process_tree, tree_usage  # noqa: E402
+from harness.service import SERVICE_URL as URL, Response, Service  # noqa: E402
+
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RUN_UNDER_XVFB = os.path.join(REPO, "tests", "e2e", "run_under_xvfb.sh")
 UNDER_XVFB = "CAPSULE_STARTUP_BENCH_UNDER_XVFB"
 
-PORT = 47615  # the test preset's SERVICE_URL
-URL = f"http://127.0.0.1:{PORT}/"
 SAMPLE_DELAY = 3.0  # seconds after the load event
 TIMEOUT = 30.0
 
@@ -48,9 +50,9 @@ addEventListener('load', () => {
   const nav = performance.getEntriesByType('navigation')[0];
   const wall = ms => ms ? performance.timeOrigin + ms : null;
   fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/json'},
-    body: JSON.stringify({load: wall(nav.loadEventStart), response_end: wall(nav.responseEnd),
-                          dom_content_loaded: wall(nav.domContentLoadedEventStart),
-                          now: Date.now()})});
+    body: JSON.stringify({kind: 'load', data: {
+      load: wall(nav.loadEventStart), response_end: wall(nav.responseEnd),
+      dom_content_loaded: wall(nav.domContentLoadedEventStart), now: Date.now()}})});
 });
 </script>
 <script src="/app.js" defer></script>
@@ -91,68 +93,10 @@ SCRIPT = """
 """
 
 ROUTES = {
-    "/": (PAGE, "text/html; charset=utf-8"),
-    "/app.css": (STYLE, "text/css; charset=utf-8"),
-    "/app.js": (SCRIPT, "text/javascript; charset=utf-8"),
+    "/": Response(PAGE, "text/html; charset=utf-8"),
+    "/app.css": Response(STYLE, "text/css; charset=utf-8"),
+    "/app.js": Response(SCRIPT, "text/javascript; charset=utf-8"),
 }
-
-
-class Service:
-    """Serves the page and hands each load report over with the time it arrived."""
-
-    def __init__(self):
-        self.reports = []
-        self.arrived = threading.Condition()
-        service = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *args):
-                pass
-
-            def do_GET(self):
-                body, content_type = ROUTES.get(self.path.split("?")[0], ("not found", "text/plain"))
-                self.send(200 if self.path.split("?")[0] in ROUTES else 404, body, content_type)
-
-            def do_POST(self):
-                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
-                received = time.time()
-                with service.arrived:
-                    service.reports.append((received, json.loads(body)))
-                    service.arrived.notify_all()
-                self.send(200, "{}", "application/json")
-
-            def send(self, status, body, content_type):
-                data = body.encode()
-                self.send_response(status)
-                self.send_header("Content-Type", content_type)
-                self.send_header("Content-Length", str(len(data)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(data)
-
-        class Server(http.server.ThreadingHTTPServer):
-            allow_reuse_address = True
-            daemon_threads = True
-
-            def handle_error(self, request, client_address):
-                pass  # a program that ends drops its connections
-
-        self.server = Server(("127.0.0.1", PORT), Handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def wait_report(self, since, timeout):
-        deadline = time.monotonic() + timeout
-        with self.arrived:
-            while True:
-                for received, report in self.reports:
-                    if received >= since:
-                        return received, report
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    return None
-                self.arrived.wait(left)
 
 
 class MapWatcher:
@@ -190,53 +134,6 @@ class MapWatcher:
                         return received, window
             time.sleep(0.005)
         return None
-
-
-def process_tree(root):
-    """The pid and all its living descendants."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        ppid = int(stat[stat.rindex(")") + 2:].split()[1])
-        children.setdefault(ppid, []).append(int(entry))
-    tree, todo = [], [root]
-    while todo:
-        pid = todo.pop()
-        tree.append(pid)
-        todo.extend(children.get(pid, []))
-    return tree
-
-
-def read_kib(path, field):
-    with open(path) as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    return 0
-
-
-def tree_usage(root):
-    """(VmRSS KiB, Pss KiB, CPU seconds, process names) summed over the tree."""
-    rss = pss = ticks = 0
-    names = []
-    for pid in process_tree(root):
-        try:
-            rss += read_kib(f"/proc/{pid}/status", "VmRSS")
-            pss += read_kib(f"/proc/{pid}/smaps_rollup", "Pss")
-            with open(f"/proc/{pid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            ticks += int(fields[11]) + int(fields[12])
-            with open(f"/proc/{pid}/comm") as f:
-                names.append(f.read().strip())
-        except OSError:
-            continue  # ended while we looked
-    return rss, pss, ticks / os.sysconf("SC_CLK_TCK"), names
 
 
 def close_window(display, window_id):
@@ -284,10 +181,10 @@ def run_once(name, command, service, watcher, control):
                                    stderr=subprocess.PIPE)
         tree, window_id = [process.pid], None
         try:
-            report = service.wait_report(started, TIMEOUT)
-            if report is None:
-                raise RuntimeError(f"{name}: no load report within {TIMEOUT:.0f} s")
-            received, page = report
+            try:
+                received, page = service.timed_report("load", TIMEOUT)
+            except AssertionError as missing:
+                raise RuntimeError(f"{name}: {missing}")
             mapped = watcher.first_map(process.pid, TIMEOUT)
             if mapped is None:
                 raise RuntimeError(f"{name}: no window mapped within {TIMEOUT:.0f} s")
@@ -341,6 +238,28 @@ def print_table(results, rounds):
     return summary
 
 
+def measure(programs, args, service):
+    """Every run of every round, by program, printed as it goes."""
+    watcher = MapWatcher()
+    control = xdisplay.Display()
+    results = {"ours": [], "bare": []}
+    for index in range(args.warmup + args.rounds):
+        order = ["ours", "bare"] if index % 2 == 0 else ["bare", "ours"]
+        measured = index >= args.warmup
+        for name in order:
+            run = run_once(name, programs[name], service, watcher, control)
+            if run["stderr"]:
+                print(f"{name} wrote to stderr:\n{run['stderr']}", file=sys.stderr)
+            if measured:
+                results[name].append(run)
+            tag = f"round {index - args.warmup + 1}" if measured else "warm-up"
+            print(f"{tag:9} {name}: load {run['load_ms']:7.1f} ms  mapped {run['mapped_ms']:7.1f} ms"
+                  f"  Pss {run['pss_mib']:6.1f} MiB  RSS {run['rss_mib']:6.1f} MiB"
+                  f"  {run['processes']} processes", flush=True)
+            time.sleep(0.5)
+    return results
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build_dir", help="a build of the test preset, e.g. build/test")
@@ -365,24 +284,8 @@ def main():
         if not os.access(command[0], os.X_OK):
             sys.exit(f"{command[0]} is missing: build the test preset first")
 
-    service = Service()
-    watcher = MapWatcher()
-    control = xdisplay.Display()
-    results = {"ours": [], "bare": []}
-    for index in range(args.warmup + args.rounds):
-        order = ["ours", "bare"] if index % 2 == 0 else ["bare", "ours"]
-        measured = index >= args.warmup
-        for name in order:
-            run = run_once(name, programs[name], service, watcher, control)
-            if run["stderr"]:
-                print(f"{name} wrote to stderr:\n{run['stderr']}", file=sys.stderr)
-            if measured:
-                results[name].append(run)
-            tag = f"round {index - args.warmup + 1}" if measured else "warm-up"
-            print(f"{tag:9} {name}: load {run['load_ms']:7.1f} ms  mapped {run['mapped_ms']:7.1f} ms"
-                  f"  Pss {run['pss_mib']:6.1f} MiB  RSS {run['rss_mib']:6.1f} MiB"
-                  f"  {run['processes']} processes", flush=True)
-            time.sleep(0.5)
+    with Service(ROUTES) as service:
+        results = measure(programs, args, service)
     summary = print_table(results, args.rounds)
     if args.json:
         with open(args.json, "w") as f:

@@ -55,3 +55,44 @@ def tree_resident_kib(pid):
 def web_processes(pid):
     """The engine's web content processes started by `pid` (the name is cut to 15 bytes)."""
     return [p for p in tree(pid) if p != pid and name(p) == "WebKitWebProces"]
+
+
+def _stat_fields(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()
+
+
+def processor_seconds(pid):
+    """User and system time of `pid` and of each of its descendants, by process id."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    seconds = {}
+    for member in tree(pid):
+        try:
+            fields = _stat_fields(member)
+        except OSError:
+            continue  # ended while we looked
+        seconds[member] = (int(fields[11]) + int(fields[12])) / ticks
+    return seconds
+
+
+def _kib(path, field):
+    with open(path) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def tree_usage(pid):
+    """(VmRSS KiB, Pss KiB, processor seconds, process names) summed over the tree. VmRSS counts
+    shared pages in every process; Pss divides them among the processes that map them."""
+    rss = pss = 0
+    names = []
+    for member in tree(pid):
+        try:
+            rss += _kib(f"/proc/{member}/status", "VmRSS")
+            pss += _kib(f"/proc/{member}/smaps_rollup", "Pss")
+        except OSError:
+            continue  # ended while we looked
+        names.append(name(member))
+    return rss, pss, sum(processor_seconds(pid).values()), [n for n in names if n]

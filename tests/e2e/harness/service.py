@@ -4,6 +4,7 @@ import http.server
 import json
 import queue
 import threading
+import time
 import urllib.parse
 
 from harness.timing import patience
@@ -80,7 +81,9 @@ class Service:
                 path = urllib.parse.urlsplit(self.path).path
                 service.requests.append(("POST", self.path, dict(self.headers)))
                 if path == "/report":
-                    service.reports.put(json.loads(body))
+                    entry = json.loads(body)
+                    entry["received"] = time.time()
+                    service.reports.put(entry)
                     return self._send(Response(b"{}", "application/json"))
                 self._send(Response(b"not found", "text/plain", 404))
 
@@ -107,6 +110,10 @@ class Service:
 
     def report(self, kind, timeout=30):
         """The data of the next report of `kind`; page errors fail the wait at once."""
+        return self.timed_report(kind, timeout)[1]
+
+    def timed_report(self, kind, timeout=30):
+        """(wall-clock time the server received it, data) of the next report of `kind`."""
         timeout = patience(timeout)
         while True:
             try:
@@ -114,6 +121,6 @@ class Service:
             except queue.Empty:
                 raise AssertionError(f"the page sent no '{kind}' report within {timeout} s")
             if entry["kind"] == kind:
-                return entry["data"]
+                return entry["received"], entry["data"]
             if entry["kind"] == "page-error":
                 raise AssertionError(f"the page failed: {entry['data']}")
