@@ -72,7 +72,7 @@ def run_once(service, program, args, config, transport):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--app", required=True, help="the program (built with the test preset)")
-    parser.add_argument("--bare", required=True, help="bench/bare_bridge/bare_bridge")
+    parser.add_argument("--bare", required=True, help="the bare_bridge program, e.g. build/test/bench/bare_bridge")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--warmup", type=int, default=1000)
     parser.add_argument("--sequential", type=int, default=3000)

@@ -3,8 +3,8 @@
  * (persistent data store and cookie file, autoplay allowed, the same settings). It reads the
  * page's address from argv[1]; closing the window ends it.
  *
- * It is a benchmark baseline, not part of the application, so it includes the toolkit and
- * engine headers directly here under bench/. */
+ * It is a benchmark baseline, not part of the application: it uses the toolkit directly,
+ * which is why it lives with the GTK backend. */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
