@@ -73,6 +73,10 @@ class WebView {
   virtual std::string url() const = 0;
   // Fire and forget; errors of the script stay in the page.
   virtual void evaluate_script(const std::string& source) = 0;
+  // Gives `done` the script's completion value as JSON text, or the reason there is none,
+  // once, on a later turn of the main thread.
+  virtual void evaluate_script_for_value(const std::string& source,
+                                         std::function<void(Result<std::string>)> done) = 0;
   virtual void execute_editing_command(EditingCommand command) = 0;
   virtual void focus() = 0;
 };

@@ -26,8 +26,6 @@ struct WindowEvents {
   // Return true to keep the window open.
   std::function<bool()> close_requested;
   std::function<void()> destroyed;
-  // The web view began showing a new document (its main frame committed a load).
-  std::function<void()> document_committed;
 };
 
 struct WindowOptions {
@@ -66,6 +64,8 @@ class Window {
   virtual void show_and_focus() = 0;
   // As if the user pressed the close button: asks WindowEvents::close_requested first.
   virtual void request_close() = 0;
+  // Closes the window without asking; WindowEvents::destroyed follows.
+  virtual void close() = 0;
   virtual void minimize() = 0;
   virtual void toggle_maximized() = 0;
   virtual void toggle_fullscreen() = 0;

@@ -14,6 +14,7 @@
 #include "host/app/run_event.hpp"
 #include "host/bridge/bridge.hpp"
 #include "host/menu/menu.hpp"
+#include "host/window/close_request.hpp"
 #include "host/window/registry.hpp"
 #include "platform/event_loop.hpp"
 
@@ -61,6 +62,7 @@ class App {
   platform::WindowEvents window_events(const std::string& label);
   void emit_window_event(const std::string& label, std::string_view event,
                          const nlohmann::json& payload);
+  void confirm_close_takeover(const std::string& label, CloseListeners listeners);
   void emit_drag_event(const std::string& window_label, const platform::DragEvent& drag);
   platform::MenuBar menu_bar_for(const std::string& window_label);
   void on_menu_action(const std::string& window_label, const menu::MenuItem& item);

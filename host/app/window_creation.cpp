@@ -150,19 +150,15 @@ platform::WindowEvents App::window_events(const std::string& label) {
   handlers.theme_changed = [this, label](platform::Theme theme) {
     emit_window_event(label, events::kThemeChanged, events::theme_payload(theme));
   };
-  auto close_decision = std::make_shared<CloseRequestDecision>(label);
-  handlers.document_committed = [this, label, close_decision] {
-    for (const std::string& webview : registry_.webviews_of(label)) {
-      close_decision->document_replaced(bridge_->events().page_listeners(), webview);
-    }
-  };
-  handlers.close_requested = [this, label, close_decision] {
+  handlers.close_requested = [this, label] {
     // A page that listens for the close request on this window takes the decision over.
-    const bool prevented = close_decision->prevents_close(bridge_->events().page_listeners(),
-                                                          registry_.webviews_of(label));
+    auto takers =
+        close_listeners(bridge_->events().page_listeners(), label, registry_.webviews_of(label));
     emit_window_event(label, events::kCloseRequested, nullptr);
     report(run_event::WindowCloseRequested{label});
-    return prevented;
+    if (takers.empty()) return false;
+    confirm_close_takeover(label, std::move(takers));
+    return true;
   };
   handlers.destroyed = [this, label] {
     emit_window_event(label, events::kDestroyed, nullptr);
@@ -176,6 +172,27 @@ void App::emit_window_event(const std::string& label, std::string_view event,
   // Emission errors must not stop the windowing; there is nobody to tell.
   (void)bridge_->events().emit_filter(event, payload, [&label](const bridge::EventTarget& target) {
     return bridge::window_event_reaches(label, target);
+  });
+}
+
+void App::confirm_close_takeover(const std::string& label, CloseListeners listeners) {
+  // Queued behind the event's delivery scripts, so each page answers once its listeners ran.
+  post([this, label, listeners = std::move(listeners)] {
+    auto takeover = std::make_shared<CloseTakeover>(listeners.size());
+    const auto answered = [this, label, takeover](bool holds_listener) {
+      if (!takeover->answer(holds_listener)) return;
+      if (auto window = registry_.window(label)) window->window->close();
+    };
+    for (const auto& [webview_label, ids] : listeners) {
+      auto webview = registry_.webview(webview_label);
+      if (!webview) {
+        answered(false);
+        continue;
+      }
+      webview->view->evaluate_script_for_value(
+          bridge::holds_listeners_script(window_events::kCloseRequested, ids),
+          [answered](Result<std::string> value) { answered(value && *value == "true"); });
+    }
   });
 }
 

@@ -5,6 +5,7 @@
 #include "host/bridge/event_name.hpp"
 #include "host/bridge/json_value.hpp"
 #include "host/bridge/script_template.hpp"
+#include "holds_listeners_js.hpp"
 #include "listen_js.hpp"
 
 namespace capsule::bridge {
@@ -34,6 +35,11 @@ std::string delivery_script(std::string_view event, std::string_view payload_jso
   }
   script.append("]); })();");
   return script;
+}
+
+std::string holds_listeners_script(std::string_view event, const std::vector<std::uint32_t>& ids) {
+  return fill_template(embedded::holds_listeners_js, {{"event", json_value::quote(event)},
+                                                      {"event_ids", nlohmann::json(ids).dump()}});
 }
 
 Result<void> Events::emit(std::string_view event, const nlohmann::json& payload) {

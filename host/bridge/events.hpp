@@ -77,4 +77,8 @@ std::string listen_script(std::string_view event, std::uint32_t event_id,
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             const std::vector<std::uint32_t>& ids);
 
+// Evaluates to whether the current document registered any of these listeners of `event`
+// (true or false), which tells a listener of the page from one of a replaced document.
+std::string holds_listeners_script(std::string_view event, const std::vector<std::uint32_t>& ids);
+
 }  // namespace capsule::bridge

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -10,28 +10,30 @@
 
 namespace capsule::host {
 
-// Whether a close request of one window waits for its page. A page that listens for the
-// request with a target the window's events reach (Any, or Window or WebviewWindow with the
-// window's label) takes the decision over and closes the window itself. The listener registry
-// keeps the listeners of documents that are gone, and those can never answer, so the ones a
-// new document finds registered are set aside: otherwise a page that listened once and then
-// navigated would leave a window that no one can close. Main thread only.
-class CloseRequestDecision {
+// The page listeners that take a close request of one window over, by web view: those of the
+// window's web views whose target the window's events reach (Any, or Window or WebviewWindow
+// with the window's label). Empty when the close goes through at once.
+using CloseListeners = std::map<std::string, std::vector<std::uint32_t>, std::less<>>;
+CloseListeners close_listeners(const bridge::ListenerRegistry& listeners,
+                               const std::string& window_label,
+                               const std::vector<std::string>& webview_labels);
+
+// A close that listeners have taken over stands only while a page still holds one of them.
+// The listener table keeps the listeners of documents that are gone, and those can never
+// answer: the window's pages are asked, each after the event has reached it, and when none
+// holds a listener any more the window closes after all. Otherwise a page that listened and
+// then navigated, even while the request was on its way, would leave a window no one can close.
+class CloseTakeover {
  public:
-  explicit CloseRequestDecision(std::string window_label)
-      : window_label_(std::move(window_label)) {}
+  explicit CloseTakeover(std::size_t pages) : unanswered_(pages) {}
 
-  // The web view now shows a new document.
-  void document_replaced(const bridge::ListenerRegistry& listeners,
-                         const std::string& webview_label);
-
-  // Whether a page listener of these web views (the window's) takes the close over.
-  bool prevents_close(const bridge::ListenerRegistry& listeners,
-                      const std::vector<std::string>& webview_labels) const;
+  // One page's answer (false also when it could not answer). True exactly once: when the last
+  // page has answered and none holds a listener.
+  bool answer(bool holds_listener);
 
  private:
-  std::string window_label_;
-  std::map<std::string, std::set<std::uint32_t>, std::less<>> replaced_;
+  std::size_t unanswered_;
+  bool held_ = false;
 };
 
 }  // namespace capsule::host

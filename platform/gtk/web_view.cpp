@@ -43,6 +43,8 @@ class GtkWebViewImpl final : public WebView {
     webkit_web_view_evaluate_javascript(view_, source.data(), static_cast<gssize>(source.size()),
                                         nullptr, nullptr, nullptr, nullptr, nullptr);
   }
+  void evaluate_script_for_value(const std::string& source,
+                                 std::function<void(Result<std::string>)> done) override;
   void execute_editing_command(EditingCommand command) override;
   void focus() override { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
 
@@ -56,6 +58,7 @@ class GtkWebViewImpl final : public WebView {
                                         gpointer self);
   static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*,
                                 gpointer handler);
+  static void on_script_value(GObject* view, GAsyncResult* result, gpointer done);
 
   WebViewOptions options_;
   WebKitWebView* view_ = nullptr;  // a reference of our own
@@ -222,6 +225,35 @@ void GtkWebViewImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessT
                                                gpointer self) {
   auto* view = static_cast<GtkWebViewImpl*>(self);
   if (view->options_.web_process_terminated) guarded(view->options_.web_process_terminated);
+}
+
+using ValueCallback = std::function<void(Result<std::string>)>;
+
+void GtkWebViewImpl::evaluate_script_for_value(const std::string& source, ValueCallback done) {
+  // The engine keeps the view alive until the callback has run, whatever happens to us.
+  webkit_web_view_evaluate_javascript(view_, source.data(), static_cast<gssize>(source.size()),
+                                      nullptr, nullptr, nullptr, on_script_value,
+                                      new ValueCallback(std::move(done)));
+}
+
+void GtkWebViewImpl::on_script_value(GObject* view, GAsyncResult* result, gpointer done) {
+  const std::unique_ptr<ValueCallback> callback(static_cast<ValueCallback*>(done));
+  guarded([&] {
+    GError* raw_error = nullptr;
+    GObjectPtr<JSCValue> value(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+    const GErrorPtr error(raw_error);
+    if (!value) {
+      (*callback)(make_error(error ? error->message : "the script gave no value"));
+      return;
+    }
+    const GCharPtr json(jsc_value_to_json(value.get(), 0));
+    if (!json) {
+      (*callback)(make_error("the script's value has no JSON form"));
+      return;
+    }
+    (*callback)(std::string(json.get()));
+  });
 }
 
 void GtkWebViewImpl::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,

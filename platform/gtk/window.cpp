@@ -196,8 +196,6 @@ void GtkWindowImpl::adopt_content(GtkWidget* web_view) {
   }
   handlers_.emplace_back(
       web_view, g_signal_connect(web_view, "size-allocate", G_CALLBACK(on_content_allocate), this));
-  handlers_.emplace_back(
-      web_view, g_signal_connect(web_view, "load-changed", G_CALLBACK(on_content_load), this));
   gtk_widget_show(web_view);
 }
 
@@ -258,6 +256,10 @@ void GtkWindowImpl::show_and_focus() {
 }
 
 void GtkWindowImpl::request_close() { gtk_window_close(window_); }
+
+void GtkWindowImpl::close() {
+  if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_));
+}
 
 void GtkWindowImpl::minimize() { gtk_window_iconify(window_); }
 
@@ -389,14 +391,6 @@ void GtkWindowImpl::on_theme_setting(GObject*, GParamSpec*, gpointer self) {
 
 void GtkWindowImpl::on_content_allocate(GtkWidget*, GtkAllocation* allocation, gpointer self) {
   guarded([&] { static_cast<GtkWindowImpl*>(self)->report_resize(allocation); });
-}
-
-void GtkWindowImpl::on_content_load(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  guarded([&] {
-    auto& events = static_cast<GtkWindowImpl*>(self)->options_.events;
-    if (events.document_committed) events.document_committed();
-  });
 }
 
 void GtkWindowImpl::on_menu_item(GtkMenuItem*, gpointer action) {

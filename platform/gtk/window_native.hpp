@@ -21,6 +21,7 @@ class GtkWindowImpl final : public Window {
   std::string title() const override;
   void show_and_focus() override;
   void request_close() override;
+  void close() override;
   void minimize() override;
   void toggle_maximized() override;
   void toggle_fullscreen() override;
@@ -54,7 +55,6 @@ class GtkWindowImpl final : public Window {
   static void on_scale_factor(GObject*, GParamSpec*, gpointer self);
   static void on_theme_setting(GObject*, GParamSpec*, gpointer self);
   static void on_content_allocate(GtkWidget*, GtkAllocation*, gpointer self);
-  static void on_content_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_menu_item(GtkMenuItem*, gpointer action);
 
   WindowOptions options_;

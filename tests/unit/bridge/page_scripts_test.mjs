@@ -259,6 +259,11 @@ test('events: listener table, delivery and unregisterListener', () => {
     prototypeClean: true,
   });
 
+  assert.equal(page.run(scripts.holds_resize), true);
+  assert.equal(page.run(scripts.holds_other_ids), false);
+  assert.equal(page.run(scripts.holds_proto), true);
+  assert.equal(makePage().run(scripts.holds_resize), false, 'a new document holds none');
+
   page.run(scripts.deliver);
   assert.deepEqual(received, [{ event: 'shell://resize', payload: { width: 3 }, id: 5 }]);
   page.run('__internal_unstable_listeners_function_id__({ event: "other", payload: 1 }, [5])');

@@ -17,10 +17,10 @@ struct Case {
   std::string webview;
   std::string event;
   EventTarget target;
-  bool prevents;
+  bool takes_over;
 };
 
-TEST(CloseRequestDecision, PreventsWhenAListenerOfTheWindowsPageIsReached) {
+TEST(CloseListeners, AreThoseOfTheWindowsPagesThatTheWindowsEventsReach) {
   const std::vector<Case> cases = {
       {"Any", "main", kCloseRequested, EventTarget::any(), true},
       {"Window main", "main", kCloseRequested, EventTarget::window("main"), true},
@@ -35,41 +35,43 @@ TEST(CloseRequestDecision, PreventsWhenAListenerOfTheWindowsPageIsReached) {
   for (const Case& c : cases) {
     bridge::ListenerRegistry listeners;
     listeners.add(c.webview, c.event, {c.target, 7});
-    const CloseRequestDecision decision("main");
-    EXPECT_EQ(decision.prevents_close(listeners, kMainWebviews), c.prevents) << c.name;
+    const CloseListeners expected =
+        c.takes_over ? CloseListeners{{"main", {7}}} : CloseListeners{};
+    EXPECT_EQ(close_listeners(listeners, "main", kMainWebviews), expected) << c.name;
   }
 }
 
-TEST(CloseRequestDecision, NoListenerOrAnUnlistenedOneLetsTheCloseProceed) {
+TEST(CloseListeners, AnUnlistenedOneNoLongerCounts) {
   bridge::ListenerRegistry listeners;
-  const CloseRequestDecision decision("main");
-  EXPECT_FALSE(decision.prevents_close(listeners, kMainWebviews));
   listeners.add("main", kCloseRequested, {EventTarget::window("main"), 3});
-  EXPECT_TRUE(decision.prevents_close(listeners, kMainWebviews));
+  listeners.add("main", kCloseRequested, {EventTarget::any(), 4});
+  EXPECT_EQ(close_listeners(listeners, "main", kMainWebviews), (CloseListeners{{"main", {3, 4}}}));
   listeners.remove(kCloseRequested, 3);
-  EXPECT_FALSE(decision.prevents_close(listeners, kMainWebviews));
+  listeners.remove(kCloseRequested, 4);
+  EXPECT_TRUE(close_listeners(listeners, "main", kMainWebviews).empty());
 }
 
-TEST(CloseRequestDecision, ListenersOfReplacedDocumentsNoLongerCount) {
-  bridge::ListenerRegistry listeners;
-  CloseRequestDecision decision("main");
-  listeners.add("main", kCloseRequested, {EventTarget::any(), 1});
-  listeners.add("other", kCloseRequested, {EventTarget::window("other"), 2});
-
-  // The registry keeps the first document's listener after a navigation.
-  decision.document_replaced(listeners, "main");
-  EXPECT_FALSE(decision.prevents_close(listeners, kMainWebviews));
-
-  // The new document listens in its turn, and is replaced in its turn.
-  listeners.add("main", kCloseRequested, {EventTarget::window("main"), 5});
-  EXPECT_TRUE(decision.prevents_close(listeners, kMainWebviews));
-  decision.document_replaced(listeners, "main");
-  EXPECT_FALSE(decision.prevents_close(listeners, kMainWebviews));
-
-  // Another web view's navigation sets nothing of this one aside.
-  listeners.add("main", kCloseRequested, {EventTarget::any(), 8});
-  decision.document_replaced(listeners, "other");
-  EXPECT_TRUE(decision.prevents_close(listeners, kMainWebviews));
+TEST(CloseTakeover, TheWindowClosesOnceTheLastPageHoldsNoListener) {
+  struct Answers {
+    const char* name;
+    std::size_t pages;
+    std::vector<bool> holds;
+    std::vector<bool> closes;
+  };
+  const std::vector<Answers> cases = {
+      {"one page, a listener of a replaced document", 1, {false}, {true}},
+      {"one page that holds its listener", 1, {true}, {false}},
+      {"two pages, neither holds", 2, {false, false}, {false, true}},
+      {"two pages, the first holds", 2, {true, false}, {false, false}},
+      {"two pages, the last holds", 2, {false, true}, {false, false}},
+      {"an answer too many", 1, {false, false}, {true, false}},
+  };
+  for (const Answers& c : cases) {
+    CloseTakeover takeover(c.pages);
+    for (std::size_t i = 0; i < c.holds.size(); ++i) {
+      EXPECT_EQ(takeover.answer(c.holds[i]), c.closes[i]) << c.name << ", answer " << i;
+    }
+  }
 }
 
 }  // namespace
