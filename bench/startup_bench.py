@@ -224,15 +224,18 @@ ROWS = [
 
 
 def print_table(results, rounds):
-    print(f"\nmedians of {rounds} rounds (ours = keplow-capsule, bare = bare_host)\n")
-    print(f"{'':42} {'ours':>10} {'bare':>10} {'ours/bare':>10}")
+    print(f"\nmedians of {rounds} rounds (ours = keplow-capsule, bare = bare_host); x is the median"
+          " of each round's ours/bare, in which the machine's drifting load cancels out\n")
+    print(f"{'':42} {'ours':>10} {'bare':>10} {'ours/bare':>10} {'x':>7}")
     summary = {}
     for key, label in ROWS:
         ours = statistics.median(r[key] for r in results["ours"])
         bare = statistics.median(r[key] for r in results["bare"])
         ratio = ours / bare if bare else float("nan")
-        summary[key] = {"ours": ours, "bare": bare, "ratio": ratio}
-        print(f"{label:42} {ours:10.1f} {bare:10.1f} {ratio:10.3f}")
+        per_round = statistics.median(o[key] / b[key] if b[key] else float("nan")
+                                      for o, b in zip(results["ours"], results["bare"]))
+        summary[key] = {"ours": ours, "bare": bare, "ratio": ratio, "per_round_ratio": per_round}
+        print(f"{label:42} {ours:10.1f} {bare:10.1f} {ratio:10.3f} {per_round:7.3f}")
     for name in ("ours", "bare"):
         print(f"\n{name} processes: {', '.join(results[name][-1]['names'])}")
     return summary

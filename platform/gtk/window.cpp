@@ -101,7 +101,7 @@ GtkWindowImpl::GtkWindowImpl(WindowOptions options) : options_(std::move(options
   if (options_.fullscreen) gtk_window_fullscreen(window_);
   connect_signals();
   if (options_.menu_bar) {
-    // The engine starts before the window is shown; the menu titles' fonts load meanwhile.
+    // The menu titles' fonts load on a worker while the rest of the window is set up.
     std::string titles;
     for (const MenuBarMenu& menu : *options_.menu_bar) titles += menu.title + ' ';
     warm_up_fonts(std::move(titles));
@@ -232,10 +232,10 @@ GtkWidget* GtkWindowImpl::add_menu_bar_and_size() {
 }
 
 void GtkWindowImpl::show_and_focus() {
-  // The menu bar is built and measured only at the first show, after the web view has
-  // started loading: its text needs the fonts, and loading them first would hold up the
-  // engine's start. The menus behind its titles are not seen yet: they are filled once the
-  // window is on its way to the screen, before any input can reach their shortcuts.
+  // The menu bar is built and measured only at the first show, when the fonts its titles
+  // need have had the window's set-up to load on a worker. The menus behind its titles are
+  // not seen yet: they are filled once the window is on its way to the screen, before any
+  // input can reach their shortcuts.
   GtkWidget* bar = nullptr;
   if (!shown_) {
     shown_ = true;
