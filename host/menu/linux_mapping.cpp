@@ -46,7 +46,9 @@ std::string accelerator_text(const LinuxShortcut& shortcut) {
   if (shortcut.key.kind() == Key::Kind::letter) {
     text += static_cast<char>(shortcut.key.letter() - 'A' + 'a');
   } else {
-    text += "F" + std::to_string(shortcut.key.function_number());
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "F" + std::string.
+    text += 'F';
+    text += std::to_string(shortcut.key.function_number());
   }
   return text;
 }

@@ -18,7 +18,7 @@ fail() {
 }
 
 # "format width height channels depth" of the first image in a file.
-describe() { identify -format '%m %w %h %[channels] %z\n' "$1" 2>/dev/null | head -n 1; }
+describe() { identify -format '%m %w %h %[channels] %z' "$1[0]" 2>/dev/null || true; }
 
 expect_png() {
   local got

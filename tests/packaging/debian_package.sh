@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree and checks its control fields and contents.
-# Usage: debian_package.sh <cpack> <build dir>
+# Checks the control fields and contents of the Debian package that `cpack --preset default`
+# makes from the application build.
+# Usage: debian_package.sh <package file>
 set -euo pipefail
+# A command that fails outside a check ends the script: say which, rather than end silently.
+trap 'echo "FAIL: line $LINENO: \`$BASH_COMMAND\` exited with status $?" >&2' ERR
 
-cpack="$1"
-build="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-"$cpack" --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
-deb="$work/keplow-capsule_1.0.0_$(dpkg --print-architecture).deb"
+deb="$1"
 if [[ ! -f "$deb" ]]; then
-  echo "FAIL: cpack made no $(basename "$deb"); it made: $(ls "$work")" >&2
+  echo "FAIL: there is no package $deb" >&2
   exit 1
 fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 
 failures=0
 fail() {
@@ -26,7 +25,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Version)" == 1.0.0 ]] || fail "Version is '$(field Version)'"
 [[ "$(field Maintainer)" == keplow ]] || fail "Maintainer is '$(field Maintainer)'"
 [[ -n "$(field Section)" ]] || fail "no Section"
-summary="$(field Description | head -n 1)"
+# Not `| head -n 1`: dpkg-deb writes the field in two writes, and once head has gone the second
+# one ends dpkg-deb with SIGPIPE, which pipefail turns into a failure now and then.
+summary="$(field Description)"
+summary="${summary%%$'\n'*}"
 [[ "$summary" == "云舟纪事 · AI 时间胶囊" ]] || fail "Description starts with '$summary'"
 
 # The linked libraries come from dpkg-shlibdeps; the GL driver and the CJK font are added by hand.
@@ -45,7 +47,7 @@ done
 
 mkdir "$work/root"
 dpkg-deb --extract "$deb" "$work/root"
-file "$work/root/usr/bin/keplow-capsule" | grep -q ', stripped' || fail "the binary is not stripped"
+[[ "$(file "$work/root/usr/bin/keplow-capsule")" == *", stripped"* ]] || fail "the binary is not stripped"
 
 if ((failures)); then
   echo "$failures package check(s) failed" >&2

@@ -94,8 +94,9 @@ def xdotool(*args):
 class App:
     """One run of the application (or of the test host) with a private home."""
 
-    def __init__(self, home=None, program=None, args=(), env=None):
+    def __init__(self, home=None, program=None, args=(), env=None, stdout=subprocess.DEVNULL):
         self.program = program or binary()
+        self.stdout = stdout
         self.args = list(args)
         self._own_home = home is None
         self.home = home or tempfile.mkdtemp(prefix="capsule-home-")
@@ -125,7 +126,7 @@ class App:
         self.stderr = tempfile.TemporaryFile()
         # A session of its own gathers the engine's helper processes in the program's group.
         self.process = subprocess.Popen([self.program, *self.args], env=self.environment(),
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                        stdout=self.stdout, stderr=self.stderr,
                                         start_new_session=True)
         return self
 
