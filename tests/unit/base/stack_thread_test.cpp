@@ -1,9 +1,10 @@
 #include "base/stack_thread.hpp"
 
-#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "base/fatal.hpp"
 #include "base/os_thread.hpp"
