@@ -9,7 +9,8 @@
 namespace capsule::platform {
 
 // The desktop's own handlers for links and files. Safe from any thread; each call blocks until
-// the program is started (or could not be), not until it ends. A started program is no child of
+// the program is started, not until it ends, and fails when no application fits or none can be
+// started (a program that fails once it runs goes unreported). A started program is no child of
 // this process: it runs in a session of its own with standard input, output and error on
 // /dev/null, default signal handling and an empty signal mask, and gets each URI as one
 // argument, without a shell.

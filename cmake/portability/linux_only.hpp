@@ -1,6 +1,7 @@
 // Forced into every translation unit of the portability check: the calls that exist only on
 // Linux (or only in glibc) may appear under platform/ alone. The headers that declare them come
-// first, so that the system's own declarations are not what trips the check.
+// first, so that the system's own declarations are not what trips the check (which cannot tell,
+// then, that a unit forgot to include one of them).
 #pragma once
 
 #include <errno.h>

@@ -1,5 +1,6 @@
 #include "components/opener/desktop_opener.hpp"
 
+#include "base/log.hpp"
 #include "components/opener/open_targets.hpp"
 
 namespace capsule::opener {
@@ -19,7 +20,9 @@ Result<void> DesktopOpener::reveal(const std::vector<fs::path>& paths) {
   std::vector<std::string> uris;
   uris.reserve(paths.size());
   for (const fs::path& path : paths) uris.push_back(file_uri(path));
-  if (desktop_->show_items(uris)) return {};
+  const Result<void> shown = desktop_->show_items(uris);
+  if (shown) return {};
+  log::debug("opening the folders of the items instead: {}", shown.error().message);
   for (const fs::path& folder : containing_folders(paths)) {
     if (auto opened = desktop_->open(file_uri(folder)); !opened) return opened.error();
   }
