@@ -286,12 +286,16 @@ class TestDesktop:
             out.write("[Default Applications]\n" + "".join(line + "\n" for line in defaults))
 
     def wait_for(self, count, timeout=10):
-        """The launches, sorted, once there are `count` (the programs start detached)."""
+        """Until there are `count` launches: the programs start detached and record a moment
+        after the command has answered."""
         deadline = time.monotonic() + timeout
         while len(glob.glob(os.path.join(self.launches, "*.json"))) < count:
             if time.monotonic() > deadline:
-                break
+                return
             time.sleep(0.1)
+
+    def recorded(self):
+        """The launches, sorted."""
         launches = []
         for path in glob.glob(os.path.join(self.launches, "*.json")):
             with open(path) as f:
@@ -358,8 +362,9 @@ class DesktopCommands(unittest.TestCase):
         with open(self.file, "w") as f:
             f.write("notes")
 
-    def run_page(self, calls, applications, file_manager=None):
-        """The answers to `calls`, the launches they caused and what the file manager showed."""
+    def run_page(self, calls, applications, launches, file_manager=None):
+        """The answers to `calls`, the launches they caused (once `launches` are there) and what
+        the file manager showed."""
         with PrivateBus(self.folder, file_manager) as bus:
             app = App(program=test_host(), args=["opener-desktop"], env={
                 "DBUS_SESSION_BUS_ADDRESS": bus.address,
@@ -370,10 +375,10 @@ class DesktopCommands(unittest.TestCase):
                 window = app.wait_window()
                 seen = service.report("answers", timeout=60)
                 self.assertEqual(seen["rejections"], [])
-                launches = desktop.wait_for(sum("ok" in answer for answer in seen["answers"]))
+                desktop.wait_for(launches)
                 window.close()
                 self.assertEqual(app.wait(), (0, ""))
-            return seen["answers"], launches, bus.shown()
+            return seen["answers"], desktop.recorded(), bus.shown()
 
     def test_links_and_files_open_with_their_applications_and_the_file_manager_shows_items(self):
         answers, launches, shown = self.run_page([
@@ -382,7 +387,7 @@ class DesktopCommands(unittest.TestCase):
             ["plugin:opener|open_url", {"url": "mailto:someone@example.com"}],
             ["plugin:opener|open_path", {"path": self.file}],
             ["plugin:opener|reveal_item_in_dir", {"paths": [self.file]}],
-        ], [BROWSER, MAIL, EDITOR, FILES, FIREFOX], file_manager="answering")
+        ], [BROWSER, MAIL, EDITOR, FILES, FIREFOX], launches=4, file_manager="answering")
         self.assertEqual(answers, [{"ok": None}] * 5)
         self.assertEqual(launches, [
             # The URL as it serialises, as the scope judged it.
@@ -397,7 +402,7 @@ class DesktopCommands(unittest.TestCase):
         answers, launches, shown = self.run_page([
             ["plugin:opener|reveal_item_in_dir", {"paths": [self.file]}],
             ["plugin:opener|open_url", {"url": "https://apps.example/film", "with": "firefox"}],
-        ], [BROWSER, FILES])
+        ], [BROWSER, FILES], launches=1)
         self.assertEqual(answers, [
             {"ok": None},
             {"error": "no installed application is named `firefox`"},
@@ -408,7 +413,7 @@ class DesktopCommands(unittest.TestCase):
     def test_a_file_manager_that_does_not_answer_is_given_up_for_the_folder(self):
         answers, launches, shown = self.run_page([
             ["plugin:opener|reveal_item_in_dir", {"paths": [self.file]}],
-        ], [FILES], file_manager="silent")
+        ], [FILES], launches=1, file_manager="silent")
         self.assertEqual(answers, [{"ok": None}])
         self.assertEqual(launches, [{"app": "files", "argv": [self.folder]}])
         self.assertEqual(shown, [{"uris": ["file://" + self.file], "startup_id": ""}])
