@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <cstdio>
+
+#include "base/os_thread.hpp"
 
 namespace capsule {
 
@@ -16,12 +17,12 @@ void fatal(std::string message, std::source_location where) {
 }
 
 std::string current_thread_name() {
+  // The main thread carries the program's name, or none at all; call it what it is.
+  if (on_process_main_thread()) return "main";
   char name[16] = {};
   if (pthread_getname_np(pthread_self(), name, sizeof name) != 0 || name[0] == '\0') {
     return "<unnamed>";
   }
-  // The main thread carries the program's name; call it what it is.
-  if (getpid() == gettid()) return "main";
   return name;
 }
 

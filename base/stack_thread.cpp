@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "base/os_thread.hpp"
+
 namespace capsule {
 
 namespace {
@@ -19,7 +21,7 @@ struct Start {
 
 void* thread_main(void* raw) {
   auto* start = static_cast<Start*>(raw);
-  pthread_setname_np(pthread_self(), start->name.c_str());
+  name_current_thread(start->name);
   start->body();
   return nullptr;
 }

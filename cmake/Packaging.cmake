@@ -69,8 +69,7 @@ if(DPKG_EXECUTABLE)
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
 # dpkg-shlibdeps finds the linked libraries. WebKit also needs a GL driver (it aborts without one)
-# and a CJK font for the product name, and the opener runs xdg-open and dbus-send; none of these
-# is linked.
+# and a CJK font for the product name; neither is linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, fonts-noto-cjk, xdg-utils, dbus-bin")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, fonts-noto-cjk")
 include(CPack)

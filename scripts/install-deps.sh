@@ -6,15 +6,16 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev
        libbrotli-dev brotli libidn2-dev libicu-dev libasio-dev libfmt-dev)
 # WebKit aborts without a GL driver, and the product name needs a CJK font; both are only
-# recommended by the engine's package. Links and files are opened through xdg-open and the
-# file manager's D-Bus interface.
-runtime=(libgl1-mesa-dri fonts-noto-cjk xdg-utils dbus-bin)
+# recommended by the engine's package.
+runtime=(libgl1-mesa-dri fonts-noto-cjk)
 # What the tests use; clang 14 with its runtime libraries (libFuzzer) builds the fuzz targets,
-# and llvm-14 has the symbolizer that names the frames of a fuzz crash.
+# and llvm-14 has the symbolizer that names the frames of a fuzz crash. libc++ 14 is the
+# standard library of the portability check.
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
        imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs
        desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file python3-pyatspi
-       at-spi2-core dbus-daemon xclip iproute2 clang-14 libclang-rt-14-dev llvm-14)
+       at-spi2-core dbus-daemon xclip iproute2 clang-14 libclang-rt-14-dev llvm-14
+       libc++-14-dev libc++abi-14-dev)
 
 case "${1:-}" in
   run) wanted=("${build[@]}" "${runtime[@]}") ;;

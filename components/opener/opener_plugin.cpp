@@ -6,7 +6,7 @@
 #include "base/fatal.hpp"
 #include "click_interception_js.hpp"
 #include "components/opener/commands.hpp"
-#include "components/opener/xdg_opener.hpp"
+#include "components/opener/desktop_opener.hpp"
 #include "host/bridge/script_template.hpp"
 
 namespace capsule::opener {
@@ -69,7 +69,7 @@ Result<OpenerScopes> OpenerPlugin::scopes(const std::vector<acl::Grant>& grants)
 
 std::unique_ptr<bridge::Plugin> make_opener_plugin(OpenerSettings settings,
                                                    std::shared_ptr<SystemOpener> opener) {
-  if (!opener) opener = std::make_shared<XdgOpener>();
+  if (!opener) opener = std::make_shared<DesktopOpener>(platform::system_desktop());
   return std::make_unique<OpenerPlugin>(settings, std::move(opener));
 }
 

@@ -1,9 +1,12 @@
 """The opener's click interception and commands in the real engine: refused under the
 compiled-in permission set, carried out under a granting one with a recording system opener."""
 
+import glob
 import json
 import os
 import shutil
+import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -119,6 +122,28 @@ class ClickInterception(unittest.TestCase):
             self.assertEqual(app.wait(), (0, ""))
 
 
+def calls_page(calls, then=""):
+    """A page that makes the bridge calls in turn, runs `then`, and reports the answers."""
+    return (HEAD + """
+<script>
+addEventListener('load', async () => {
+  const answers = [];
+  for (const [command, payload] of __CALLS__) {
+    try {
+      answers.push({ok: await window.__SHELL_INTERNALS__.invoke(command, payload)});
+    } catch (error) {
+      answers.push({error: String(error)});
+    }
+  }
+  const done = {answers, rejections};
+  __THEN__
+  report('answers', done);
+});
+</script></head><body>
+<a id="link" href="https://allowed.example/clicked" target="_blank">clicked</a>
+</body></html>""").replace("__CALLS__", json.dumps(calls)).replace("__THEN__", then).encode()
+
+
 def granted_page(folder):
     file = os.path.join(folder, "notes.txt")
     calls = [
@@ -134,26 +159,11 @@ def granted_page(folder):
         ["plugin:opener|reveal_item_in_dir", {"paths": [os.path.join(folder, "gone.txt")]}],
         ["plugin:opener|open_file", {"path": file}],
     ]
-    return (HEAD + """
-<script>
-addEventListener('load', async () => {
-  const answers = [];
-  for (const [command, payload] of __CALLS__) {
-    try {
-      answers.push({ok: await window.__SHELL_INTERNALS__.invoke(command, payload)});
-    } catch (error) {
-      answers.push({error: String(error)});
-    }
-  }
-  const link = document.getElementById('link');
+    return calls_page(calls, then="""
   const click = new MouseEvent('click', {bubbles: true, cancelable: true, composed: true});
-  link.dispatchEvent(click);
+  document.getElementById('link').dispatchEvent(click);
   await settle(300);
-  report('answers', {answers, clickPrevented: click.defaultPrevented, rejections});
-});
-</script></head><body>
-<a id="link" href="https://allowed.example/clicked" target="_blank">clicked</a>
-</body></html>""").replace("__CALLS__", json.dumps(calls)).encode()
+  done.clickPrevented = click.defaultPrevented;""")
 
 
 class GrantedCommands(unittest.TestCase):
@@ -209,6 +219,204 @@ class GrantedCommands(unittest.TestCase):
             ])
             window.close()
             self.assertEqual(app.wait(), (0, ""))
+
+
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools")
+
+# Each application of the test desktop runs this: it writes what it got to launches/.
+RECORDER = """import json, os, sys
+path = os.path.join(sys.argv[1], f"{sys.argv[2]}-{os.getpid()}.json")
+with open(path + ".part", "w") as out:
+    json.dump({"app": sys.argv[2], "argv": sys.argv[3:]}, out)
+os.rename(path + ".part", path)
+"""
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def exec_argument(text):
+    """`text` as one argument of a desktop entry's Exec line."""
+    for special in ("\\", '"', "`", "$"):
+        text = text.replace(special, "\\" + special)
+    return '"' + text.replace("%", "%%").replace("\\", "\\\\") + '"'
+
+
+class TestDesktop:
+    """The applications a home sees: the test's own, which record their launches, and every
+    system one hidden, so that nothing real is ever opened."""
+
+    def __init__(self, home, folder, applications):
+        self.launches = os.path.join(folder, "launches")
+        os.makedirs(self.launches)
+        recorder = os.path.join(folder, "record.py")
+        with open(recorder, "w") as out:
+            out.write(RECORDER)
+        entries = os.path.join(home, "data", "applications")
+        os.makedirs(entries)
+        data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+        for data_dir in data_dirs.split(":"):
+            system = os.path.join(data_dir, "applications")
+            for path in glob.glob(os.path.join(system, "**", "*.desktop"), recursive=True):
+                entry_id = os.path.relpath(path, system).replace(os.sep, "-")
+                with open(os.path.join(entries, entry_id), "w") as out:
+                    out.write("[Desktop Entry]\nType=Application\nName=Hidden\nHidden=true\n")
+        defaults = []
+        for name, field_code, mime_types in applications:
+            command = " ".join(exec_argument(a) for a in (sys.executable, recorder,
+                                                          self.launches, name))
+            types = "".join(f"{mime_type};" for mime_type in mime_types)
+            with open(os.path.join(entries, f"{name}.desktop"), "w") as out:
+                out.write(f"[Desktop Entry]\nType=Application\nName={name.title()}\n"
+                          f"Exec={command} {field_code}\nMimeType={types}\n")
+            defaults += [f"{mime_type}={name}.desktop" for mime_type in mime_types]
+        os.makedirs(os.path.join(home, "config"))
+        with open(os.path.join(home, "config", "mimeapps.list"), "w") as out:
+            out.write("[Default Applications]\n" + "".join(line + "\n" for line in defaults))
+
+    def wait_for(self, count, timeout=10):
+        """Until there are `count` launches: the programs start detached and record a moment
+        after the command has answered."""
+        deadline = time.monotonic() + timeout
+        while len(glob.glob(os.path.join(self.launches, "*.json"))) < count:
+            if time.monotonic() > deadline:
+                return
+            time.sleep(0.1)
+
+    def recorded(self):
+        """The launches, sorted."""
+        launches = []
+        for path in glob.glob(os.path.join(self.launches, "*.json")):
+            with open(path) as f:
+                launches.append(json.load(f))
+        return sorted(launches, key=lambda launch: (launch["app"], launch["argv"]))
+
+
+class PrivateBus:
+    """A session bus of the test's own, optionally with a file manager on it."""
+
+    def __init__(self, folder, file_manager=None):
+        self.folder = folder
+        self.file_manager = file_manager
+        self.log = os.path.join(folder, "file-manager.log")
+
+    def __enter__(self):
+        config = os.path.join(self.folder, "bus.conf")
+        with open(config, "w") as out:
+            out.write(BUS_CONFIG.format(folder=self.folder))
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        self.service = None
+        if self.file_manager is not None:
+            flags = ["--silent"] if self.file_manager == "silent" else []
+            self.service = subprocess.Popen(
+                [sys.executable, os.path.join(TOOLS, "file_manager.py"), self.address, self.log,
+                 *flags], stdout=subprocess.PIPE, text=True)
+            if self.service.stdout.readline().strip() != "ready":
+                raise AssertionError("the file manager did not start")
+        return self
+
+    def shown(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as f:
+            return [json.loads(line) for line in f]
+
+    def __exit__(self, *exc):
+        for process in (self.service, self.daemon):
+            if process is not None:
+                process.terminate()
+                process.wait()
+                process.stdout.close()
+
+
+BROWSER = ("browser", "%u", ["x-scheme-handler/http", "x-scheme-handler/https"])
+MAIL = ("mail", "%u", ["x-scheme-handler/mailto"])
+EDITOR = ("editor", "%f", ["text/plain"])
+FILES = ("files", "%U", ["inode/directory"])
+FIREFOX = ("firefox", "%u", [])
+
+
+class DesktopCommands(unittest.TestCase):
+    """The granted commands carried out by the desktop: its applications, chosen by the test's
+    MIME defaults, and its file manager on a private session bus."""
+
+    def setUp(self):
+        # The granting scope allows the paths /tmp/capsule-opener-*.
+        self.folder = os.path.realpath(tempfile.mkdtemp(prefix="capsule-opener-", dir="/tmp"))
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.file = os.path.join(self.folder, "notes.txt")
+        with open(self.file, "w") as f:
+            f.write("notes")
+
+    def run_page(self, calls, applications, launches, file_manager=None):
+        """The answers to `calls`, the launches they caused (once `launches` are there) and what
+        the file manager showed."""
+        with PrivateBus(self.folder, file_manager) as bus:
+            app = App(program=test_host(), args=["opener-desktop"], env={
+                "DBUS_SESSION_BUS_ADDRESS": bus.address,
+                "XDG_RUNTIME_DIR": self.folder,
+            })
+            desktop = TestDesktop(app.home, self.folder, applications)
+            with Service({"/": calls_page(calls)}) as service, app:
+                window = app.wait_window()
+                seen = service.report("answers", timeout=60)
+                self.assertEqual(seen["rejections"], [])
+                desktop.wait_for(launches)
+                window.close()
+                self.assertEqual(app.wait(), (0, ""))
+            return seen["answers"], desktop.recorded(), bus.shown()
+
+    def test_links_and_files_open_with_their_applications_and_the_file_manager_shows_items(self):
+        answers, launches, shown = self.run_page([
+            ["plugin:opener|open_url", {"url": "https://allowed.example/page?x=1&y='2' 3"}],
+            ["plugin:opener|open_url", {"url": "https://apps.example/film", "with": "firefox"}],
+            ["plugin:opener|open_url", {"url": "mailto:someone@example.com"}],
+            ["plugin:opener|open_path", {"path": self.file}],
+            ["plugin:opener|reveal_item_in_dir", {"paths": [self.file]}],
+        ], [BROWSER, MAIL, EDITOR, FILES, FIREFOX], launches=4, file_manager="answering")
+        self.assertEqual(answers, [{"ok": None}] * 5)
+        self.assertEqual(launches, [
+            # The URL as it serialises, as the scope judged it.
+            {"app": "browser", "argv": ["https://allowed.example/page?x=1&y=%272%27%203"]},
+            {"app": "editor", "argv": [self.file]},
+            {"app": "firefox", "argv": ["https://apps.example/film"]},
+            {"app": "mail", "argv": ["mailto:someone@example.com"]},
+        ])
+        self.assertEqual(shown, [{"uris": ["file://" + self.file], "startup_id": ""}])
+
+    def test_without_a_file_manager_reveal_opens_the_folder_and_unknown_applications_fail(self):
+        answers, launches, shown = self.run_page([
+            ["plugin:opener|reveal_item_in_dir", {"paths": [self.file]}],
+            ["plugin:opener|open_url", {"url": "https://apps.example/film", "with": "firefox"}],
+        ], [BROWSER, FILES], launches=1)
+        self.assertEqual(answers, [
+            {"ok": None},
+            {"error": "no installed application is named `firefox`"},
+        ])
+        self.assertEqual(launches, [{"app": "files", "argv": [self.folder]}])
+        self.assertEqual(shown, [])
+
+    def test_a_file_manager_that_does_not_answer_is_given_up_for_the_folder(self):
+        answers, launches, shown = self.run_page([
+            ["plugin:opener|reveal_item_in_dir", {"paths": [self.file]}],
+        ], [FILES], launches=1, file_manager="silent")
+        self.assertEqual(answers, [{"ok": None}])
+        self.assertEqual(launches, [{"app": "files", "argv": [self.folder]}])
+        self.assertEqual(shown, [{"uris": ["file://" + self.file], "startup_id": ""}])
 
 
 if __name__ == "__main__":

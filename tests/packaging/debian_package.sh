@@ -31,9 +31,10 @@ summary="$(field Description)"
 summary="${summary%%$'\n'*}"
 [[ "$summary" == "云舟纪事 · AI 时间胶囊" ]] || fail "Description starts with '$summary'"
 
-# The linked libraries come from dpkg-shlibdeps; the GL driver and the CJK font are added by hand.
+# The linked libraries come from dpkg-shlibdeps (GIO, in libglib2.0-0, opens links and files); the
+# GL driver and the CJK font are added by hand.
 depends="$(field Depends)"
-for package in libwebkit2gtk-4.1-0 libgtk-3-0 libc6 libgl1-mesa-dri fonts-noto-cjk xdg-utils dbus-bin; do
+for package in libwebkit2gtk-4.1-0 libgtk-3-0 libglib2.0-0 libc6 libgl1-mesa-dri fonts-noto-cjk; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 

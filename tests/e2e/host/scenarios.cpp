@@ -81,6 +81,8 @@ const std::vector<Scenario>& scenarios() {
       {"failing-context", [] { return with_context(failing_context); }},
       {"no-main-window", [] { return with_context(without_main_window); }},
       {"opener-granted", opener_granted},
+      // The same grants, opening through the desktop.
+      {"opener-desktop", [] { return with_context(opener::testing::opener_granted_context); }},
       {"events-granted", [] { return with_context(events_granted); }},
       {"load", load_parts},
   };

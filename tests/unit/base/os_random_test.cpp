@@ -20,7 +20,7 @@ TEST(OsRandom, FillsBuffersThatDiffer) {
 }
 
 TEST(OsRandom, FillsLargeBuffersCompletely) {
-  // Larger than one getrandom call is guaranteed to return at once.
+  // Many times what the system hands out in one call.
   std::vector<std::byte> buffer(1 << 20);
   ASSERT_TRUE(os_random_fill(buffer).ok());
   std::size_t zeros = 0;

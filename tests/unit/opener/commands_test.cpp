@@ -87,7 +87,7 @@ TEST_F(OpenUrl, PassesOnScopeAndOpenerFailures) {
   EXPECT_EQ(done.error().message, "bad scope");
 
   scopes = scopes_of({scope({entry("url", "https://*")})});
-  opener.failure = "failed to start /usr/bin/xdg-open: No such file or directory";
+  opener.failure = "no application opens https://allowed.example/: no handler";
   done = call({{"url", "https://allowed.example/"}});
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error().message, *opener.failure);

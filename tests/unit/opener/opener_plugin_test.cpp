@@ -140,7 +140,7 @@ TEST_F(OpenerPluginTest, RepliesOnceWithTheErrorOfAnyFailure) {
     ASSERT_EQ(replies.size(), 1u) << message;
     EXPECT_EQ(error_of(replies[0]), message);
   }
-  opener->failure = "failed to start /usr/bin/xdg-open: No such file or directory";
+  opener->failure = "no application opens https://allowed.example/: no handler";
   const auto replies = invoke("open_url", {{"url", "https://allowed.example/"}}, {grant(kScope)});
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(error_of(replies[0]), *opener->failure);

@@ -1,0 +1,15 @@
+// Linux's answers to base/os_thread.hpp, compiled into the base library.
+#include "base/os_thread.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace capsule {
+
+bool on_process_main_thread() { return getpid() == gettid(); }
+
+void name_current_thread(const std::string& name) {
+  pthread_setname_np(pthread_self(), name.c_str());
+}
+
+}  // namespace capsule
