@@ -6,25 +6,41 @@ namespace capsule::bridge {
 
 namespace {
 
-struct TooDeep {};
+// Whether arrays and objects nest deeper than `limit` in `text`; brackets in strings do not
+// count. Up to the first fault in text that is no JSON the count is the reader's, and the
+// reader stops there, so nothing it builds is deeper than the count says.
+bool nests_deeper_than(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
 Result<nlohmann::json> parse_page_json(std::string_view text) {
-  using nlohmann::json;
-  // The callback sees the depth of a container as it opens (0 for the outermost); throwing
-  // stops the reader there, where returning false would only drop the value and read on.
-  const json::parser_callback_t limit_depth = [](int depth, json::parse_event_t event, json&) {
-    const bool opens =
-        event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-    if (opens && depth >= kMaxPageJsonDepth) throw TooDeep{};
-    return true;
-  };
-  try {
-    return json::parse(text, limit_depth);
-  } catch (const TooDeep&) {
+  // Checked before reading: the reader's own depth callback makes it more than twice as slow.
+  if (nests_deeper_than(text, kMaxPageJsonDepth)) {
     return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
-  } catch (const json::exception& e) {
+  }
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
     // Not only parse_error: a number beyond the range of a double throws out_of_range.
     return make_error(e.what());
   }

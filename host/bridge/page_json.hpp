@@ -12,9 +12,9 @@ namespace capsule::bridge {
 // once per level, so a deeper value could exhaust the stack of whichever thread touches it.
 inline constexpr int kMaxPageJsonDepth = 128;
 
-// Parses JSON text that a page sent. A value nested deeper than kMaxPageJsonDepth is refused
-// while it is read, before anything deeper is built. The error text is the JSON reader's
-// message (which names the line and column) or says how deep the limit is.
+// Parses JSON text that a page sent. Text nested deeper than kMaxPageJsonDepth is refused
+// before any of it is built. The error text is the JSON reader's message (which names the line
+// and column) or says how deep the limit is.
 Result<nlohmann::json> parse_page_json(std::string_view text);
 
 }  // namespace capsule::bridge

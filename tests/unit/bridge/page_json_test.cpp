@@ -37,11 +37,12 @@ TEST(PageJson, NestingIsLimitedTo128Levels) {
       EXPECT_EQ(parsed.error().message, kTooDeep) << label;
     }
   }
-  // Arrays and objects count alike, brackets inside strings not at all, and a deep value stays
-  // refused when the text around it is broken too.
+  // Arrays and objects count alike, brackets inside strings (after an escaped quote too) not at
+  // all, and a deep value stays refused when the text around it is broken.
   EXPECT_TRUE(parse_page_json(nested(64, false, nested(64, true))).ok());
   EXPECT_FALSE(parse_page_json(nested(64, false, nested(65, true))).ok());
-  EXPECT_TRUE(parse_page_json(nested(128, false, "\"" + std::string(1000, '[') + "\"")).ok());
+  EXPECT_TRUE(parse_page_json(nested(128, false, "\"\\\"" + std::string(1000, '[') + "\"")).ok());
+  EXPECT_FALSE(parse_page_json(nested(64, false, R"("\\",)" + nested(65, false))).ok());
   EXPECT_EQ(parse_page_json(std::string(100'000, '[')).error().message, kTooDeep);
 }
 
