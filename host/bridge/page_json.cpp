@@ -8,12 +8,14 @@ namespace {
 
 // Whether arrays and objects nest deeper than `limit` in `text`; brackets in strings do not
 // count. Up to the first fault in text that is no JSON the count is the reader's, and the
-// reader stops there, so nothing it builds is deeper than the count says.
+// reader stops there, so nothing it builds is deeper than the count says. The reader takes a
+// NUL byte for the end of the text (or, in a string, for a fault).
 bool nests_deeper_than(std::string_view text, int limit) {
   int depth = 0;
   bool in_string = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (c == '\0') return false;
     if (in_string) {
       if (c == '\\') {
         ++i;

@@ -44,6 +44,8 @@ TEST(PageJson, NestingIsLimitedTo128Levels) {
   EXPECT_TRUE(parse_page_json(nested(128, false, "\"\\\"" + std::string(1000, '[') + "\"")).ok());
   EXPECT_FALSE(parse_page_json(nested(64, false, R"("\\",)" + nested(65, false))).ok());
   EXPECT_EQ(parse_page_json(std::string(100'000, '[')).error().message, kTooDeep);
+  // The reader ends the text at a NUL byte, so what follows one cannot be too deep.
+  EXPECT_TRUE(parse_page_json(std::string("[0]\0", 4) + std::string(200, '[')).ok());
 }
 
 TEST(PageJson, OtherFailuresAreTheReadersMessages) {
