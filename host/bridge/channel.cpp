@@ -16,9 +16,12 @@ constexpr std::size_t kMaxInlineRaw = 1023;
 }  // namespace
 
 std::uint32_t ChannelDataQueue::push(ResponseBody body) {
-  const std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);
   std::lock_guard lock(mutex_);
-  bodies_.insert_or_assign(id, std::move(body));
+  // A free id exists while fewer than 2^32 bodies wait, which their sizes (each over 1 KiB)
+  // rule out long before.
+  const std::uint32_t id =
+      next_free_id(next_id_, [this](std::uint32_t taken) { return bodies_.contains(taken); });
+  bodies_.emplace(id, std::move(body));
   return id;
 }
 

@@ -19,10 +19,23 @@ namespace capsule::bridge {
 inline constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
 inline constexpr std::string_view kChannelFetchCommand = "plugin:__SHELL_CHANNEL__|fetch";
 
+// The next id of `counter` that `in_use` does not claim. The counter wraps past the largest
+// u32, so an id may come round again while its first holder still waits.
+template <class InUse>
+std::uint32_t next_free_id(std::atomic<std::uint32_t>& counter, const InUse& in_use) {
+  for (;;) {
+    const std::uint32_t id = counter.fetch_add(1, std::memory_order_relaxed);
+    if (!in_use(id)) return id;
+  }
+}
+
 // Bodies too large for an evaluated script, waiting for the page to fetch them
 // once. Thread-safe.
 class ChannelDataQueue {
  public:
+  explicit ChannelDataQueue(std::uint32_t first_id = 0) : next_id_(first_id) {}
+
+  // Stores the body under an id that holds no other body.
   std::uint32_t push(ResponseBody body);
   // Removes and returns the body; nothing when there is none under the id.
   std::optional<ResponseBody> take(std::uint32_t id);

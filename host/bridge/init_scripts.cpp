@@ -47,7 +47,7 @@ std::vector<std::string> initialization_scripts(const InitScriptParams& params) 
       fill_template(embedded::invoke_js, {{"invoke_key", key},
                                           {"os_name", os_name},
                                           {"fetch_channel_data_command", fetch_command},
-                                          {"process_ipc_message", embedded::serialize_js}}),
+                                          {"serializer", embedded::serialize_js}}),
       "bridge/invoke.js"));
   const std::string window_label = json_value::quote(params.window_label);
   const std::string webview_label = json_value::quote(params.webview_label);

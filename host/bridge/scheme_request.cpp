@@ -6,6 +6,7 @@
 #include "host/bridge/decimal_u32.hpp"
 #include "host/bridge/media_type.hpp"
 #include "host/bridge/origin.hpp"
+#include "host/bridge/page_json.hpp"
 
 namespace capsule::bridge {
 
@@ -52,12 +53,9 @@ Result<InvokeBody> parse_body(const std::string& type, std::string&& body) {
   if (type == kOctetStream) return InvokeBody{RawBody{std::move(body)}};
   if (type == kJson) {
     if (body.empty()) return InvokeBody{nlohmann::json::object()};
-    try {
-      return InvokeBody{nlohmann::json::parse(body)};
-    } catch (const nlohmann::json::exception& e) {
-      // Not only parse_error: a number beyond the range of a double throws out_of_range.
-      return make_error(e.what());
-    }
+    auto value = parse_page_json(body);
+    if (!value) return value.error();
+    return InvokeBody{std::move(*value)};
   }
   return make_error("content type " + type + " is not implemented");
 }

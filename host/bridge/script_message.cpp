@@ -1,6 +1,7 @@
 #include "host/bridge/script_message.hpp"
 
 #include "host/bridge/json_value.hpp"
+#include "host/bridge/page_json.hpp"
 
 namespace capsule::bridge {
 
@@ -34,15 +35,20 @@ Result<std::uint32_t> u32_field(const json& object, const char* field) {
   return number;
 }
 
+// Null when the member is absent or null.
+const json* present_member(const json& object, const char* field) {
+  const auto it = object.find(field);
+  return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
 // `options` may be absent or null; its `headers` map names to text values.
 Result<HttpHeaders> option_headers(const json& object) {
   HttpHeaders headers;
-  const auto options = object.find("options");
-  if (options == object.end() || options->is_null()) return headers;
+  const json* options = present_member(object, "options");
+  if (options == nullptr) return headers;
   if (!options->is_object())
     return in_field(json_value::invalid_type(*options, "a map"), "options");
-  const auto map = options->find("headers");
-  if (map != options->end() && !map->is_null()) {
+  if (const json* map = present_member(*options, "headers")) {
     if (!map->is_object()) return in_field(json_value::invalid_type(*map, "a map"), "headers");
     for (const auto& [name, value] : map->items()) {
       auto text = json_value::read_string(value);
@@ -50,23 +56,14 @@ Result<HttpHeaders> option_headers(const json& object) {
       headers.add(name, std::move(*text));
     }
   }
-  const auto blocked = options->find("customProtocolIpcBlocked");
-  if (blocked != options->end() && !blocked->is_boolean() && !blocked->is_null()) {
+  const json* blocked = present_member(*options, "customProtocolIpcBlocked");
+  if (blocked != nullptr && !blocked->is_boolean()) {
     return in_field(json_value::invalid_type(*blocked, "a boolean"), "customProtocolIpcBlocked");
   }
   return headers;
 }
 
-}  // namespace
-
-Result<InvokeRequest> parse_script_message(std::string_view message, Url caller) {
-  json object;
-  try {
-    object = json::parse(message);
-  } catch (const json::exception& e) {
-    // Not only parse_error: a number beyond the range of a double throws out_of_range.
-    return make_error(e.what());
-  }
+Result<InvokeRequest> request_from_message(json object, Url caller) {
   if (!object.is_object()) return json_value::invalid_type(object, "a message map");
 
   InvokeRequest out;
@@ -90,6 +87,14 @@ Result<InvokeRequest> parse_script_message(std::string_view message, Url caller)
   out.headers = std::move(*headers);
   out.url = std::move(caller);
   return out;
+}
+
+}  // namespace
+
+Result<InvokeRequest> parse_script_message(std::string_view message, Url caller) {
+  auto object = parse_page_json(message);
+  if (!object) return object.error();
+  return request_from_message(std::move(*object), std::move(caller));
 }
 
 }  // namespace capsule::bridge

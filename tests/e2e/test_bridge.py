@@ -6,7 +6,7 @@ import re
 import time
 import unittest
 
-from harness.app import App, xdotool
+from harness.app import App, test_host, xdotool
 from harness.service import SERVICE_PORT, Response, Service, page
 
 OTHER_PORT = SERVICE_PORT + 1
@@ -42,20 +42,9 @@ window.waitFor = async (test, ms = 5000) => {
     await new Promise(resolve => setTimeout(resolve, 50));
   }
 };
-// The page may read its own invoke key as the bridge sends it: the key keeps out
-// frames that lack the bridge scripts, not the page that has them.
-window.ownInvokeKey = async () => {
-  const set = Headers.prototype.set;
-  let key = null;
-  Headers.prototype.set = function (name, value) {
-    if (name === 'Shell-Invoke-Key') key = value;
-    return set.call(this, name, value);
-  };
-  const call = __SHELL_INTERNALS__.invoke('greet');
-  Headers.prototype.set = set;
-  await settle(call);
-  return key;
-};
+// In the test host's "own-key" scenario a page may ask for its invoke key, for raw requests
+// that pass the key check; in the program nothing tells a page its key.
+window.ownInvokeKey = () => __SHELL_INTERNALS__.invoke('plugin:key|own');
 </script>"""
 
 # Calls of `invoke` and the rejection each must end with.
@@ -175,6 +164,11 @@ SCHEME_CASES = [
      failure(500, "content type text/plain is not implemented")),
     ("bad JSON", request(OPEN_URL, valid_request(init="body: '{\"a\": 1,\\n oops}'")),
      failure(500, re.compile(r"parse error at line 2, column 2"))),
+    ("JSON at the depth limit", request(OPEN_URL, valid_request(
+        init="body: '['.repeat(128) + ']'.repeat(128)")), OPEN_URL_REFUSED),
+    ("JSON nested too deeply", request(OPEN_URL, valid_request(
+        init="body: '['.repeat(100000) + ']'.repeat(100000)")),
+     failure(500, "JSON nests deeper than 128 levels")),
     ("no key", request(OPEN_URL, valid_request("'Shell-Invoke-Key': null")),
      failure(500, "missing Shell-Invoke-Key header")),
     ("key not text", request(OPEN_URL, valid_request("'Shell-Invoke-Key': 'k\\u00e9y'")),
@@ -236,10 +230,11 @@ class Invoke(unittest.TestCase):
         malformed = """
           window.ipc.postMessage('not json');
           window.ipc.postMessage(JSON.stringify({cmd: 'greet', callback: 1, error: 2}));
+          window.ipc.postMessage('['.repeat(100000) + ']'.repeat(100000));
           window.webkit.messageHandlers.ipc.postMessage(42);
           window.ipc.postMessage(JSON.stringify({cmd: 'greet', callback: 1, error: 2,
                                                  payload: {}, __SHELL_INVOKE_KEY__: 'guess'}));
-          await waitFor(() => seen.error.length >= 2);
+          await waitFor(() => seen.error.length >= 3);
           await new Promise(resolve => setTimeout(resolve, 500));
           report('malformed', seen.error);"""
         body = page("", head=TOOLS + run_invoke_cases(then=malformed))
@@ -253,9 +248,10 @@ class Invoke(unittest.TestCase):
             self.assertIn("message transport is used from now on", invoked["warnings"][0])
             # Malformed messages are told in the console; a non-string is ignored.
             errors = service.report("malformed")
-            self.assertEqual(len(errors), 2, errors)
+            self.assertEqual(len(errors), 3, errors)
             self.assertRegex(errors[0], r"parse error at line 1, column 2")
             self.assertIn("missing field `payload`", errors[1])
+            self.assertEqual(errors[2], "JSON nests deeper than 128 levels")
             window.close()
             # The guessed key is dropped with one line that names no key.
             self.assertEqual(app.wait(), (0, WRONG_KEY_LINE))
@@ -263,7 +259,8 @@ class Invoke(unittest.TestCase):
 
 class SchemeRequests(unittest.TestCase):
     def test_methods_headers_bodies_and_the_invoke_key(self):
-        with Service({"/": page("", head=TOOLS + RUN_SCHEME_CASES)}) as service, App() as app:
+        with Service({"/": page("", head=TOOLS + RUN_SCHEME_CASES)}) as service, \
+                App(program=test_host(), args=["own-key"]) as app:
             window = app.wait_window()
             requests = service.report("requests")
             key = requests["key"]

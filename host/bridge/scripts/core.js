@@ -1,13 +1,26 @@
 (function () {
+  'use strict';
   const osName = __TEMPLATE_os_name__;
   const internals = window.__SHELL_INTERNALS__;
+  // Taken now, so that a page replacing them later cannot break the calls.
+  const apply = Reflect.apply;
+  const defineProperty = Object.defineProperty;
+  const Map = window.Map;
+  const Promise = window.Promise;
+  const Uint32Array = window.Uint32Array;
+  const encodeURIComponent = window.encodeURIComponent;
+  const mapGet = Map.prototype.get;
+  const mapSet = Map.prototype.set;
+  const mapHas = Map.prototype.has;
+  const mapDelete = Map.prototype.delete;
   const crypto = window.crypto;
-  const setInterval = window.setInterval.bind(window);
-  const clearInterval = window.clearInterval.bind(window);
+  const getRandomValues = crypto.getRandomValues;
+  const setInterval = window.setInterval;
+  const clearInterval = window.clearInterval;
   const callbacks = new Map();
 
   function define(name, value) {
-    Object.defineProperty(internals, name, { value });
+    defineProperty(internals, name, { value });
   }
 
   function convertFileSrc(filePath, protocol = 'asset') {
@@ -20,30 +33,34 @@
   function newCallbackId() {
     const value = new Uint32Array(1);
     do {
-      crypto.getRandomValues(value);
-    } while (callbacks.has(value[0]));
+      apply(getRandomValues, crypto, [value]);
+    } while (apply(mapHas, callbacks, [value[0]]));
     return value[0];
   }
 
   function transformCallback(callback, once = false) {
     const id = newCallbackId();
-    callbacks.set(id, (data) => {
-      if (once) callbacks.delete(id);
-      return callback && callback(data);
-    });
+    apply(mapSet, callbacks, [
+      id,
+      (data) => {
+        if (once) apply(mapDelete, callbacks, [id]);
+        return callback && callback(data);
+      },
+    ]);
     return id;
   }
 
   function unregisterCallback(id) {
-    callbacks.delete(id);
+    apply(mapDelete, callbacks, [id]);
   }
 
   function runCallback(id, data) {
-    const callback = callbacks.get(id);
+    const callback = apply(mapGet, callbacks, [id]);
     if (callback) {
       callback(data);
       return;
     }
+    // The page's own console: the warning holds no secret, and the page may watch it.
     console.warn(
       `Couldn't find callback id ${id}. The application may have been reloaded while a native ` +
         'operation was running.',
@@ -58,14 +75,19 @@
       send();
       return;
     }
-    waiting.push(send);
+    waiting[waiting.length] = send;
     if (poll !== null) return;
-    poll = setInterval(() => {
-      if (!('ipc' in internals)) return;
-      clearInterval(poll);
-      poll = null;
-      for (const queued of waiting.splice(0)) queued();
-    }, 50);
+    poll = apply(setInterval, window, [
+      () => {
+        if (!('ipc' in internals)) return;
+        apply(clearInterval, window, [poll]);
+        poll = null;
+        const queued = waiting.length;
+        for (let i = 0; i < queued; i++) waiting[i]();
+        waiting.length = 0;
+      },
+      50,
+    ]);
   }
 
   function invoke(cmd, payload = {}, options) {

@@ -1,4 +1,5 @@
 (function () {
+  'use strict';
   const internals = window.__SHELL_INTERNALS__;
   function ipc(message) {
     const pattern = internals.__SHELL_PATTERN__.pattern;

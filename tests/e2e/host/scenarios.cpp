@@ -9,6 +9,7 @@
 #include "components/opener/testing/granted_context.hpp"
 #include "components/opener/testing/recording_opener.hpp"
 #include "config/permissions/compiled_catalogue.hpp"
+#include "tests/e2e/host/key_plugin.hpp"
 #include "tests/e2e/host/load_plugin.hpp"
 
 namespace capsule::testing {
@@ -74,6 +75,13 @@ StartupParts load_parts() {
   return parts;
 }
 
+// The compiled-in context, and the page may ask for its own invoke key.
+StartupParts own_key_parts() {
+  StartupParts parts = with_context([] { return granted_to_the_test_service({"plugin:key|own"}); });
+  parts.extra_plugins.push_back([] { return std::make_unique<KeyPlugin>(); });
+  return parts;
+}
+
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
@@ -85,6 +93,7 @@ const std::vector<Scenario>& scenarios() {
       {"opener-desktop", [] { return with_context(opener::testing::opener_granted_context); }},
       {"events-granted", [] { return with_context(events_granted); }},
       {"load", load_parts},
+      {"own-key", own_key_parts},
   };
   return all;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
+#include <set>
+
 #include "tests/unit/bridge/fake_webview.hpp"
 
 namespace capsule::bridge {
@@ -128,6 +132,23 @@ TEST(ChannelDataQueue, IdsCountUpAndEachBodyIsTakenOnce) {
   EXPECT_FALSE(queue.take(1));
   EXPECT_EQ(queue.take(0), ResponseBody::json_text("1"));
   EXPECT_EQ(queue.push(ResponseBody::json_text("3")), 2u);
+}
+
+TEST(ChannelDataQueue, IdsWrapPastTheLargestU32) {
+  ChannelDataQueue queue(UINT32_MAX);
+  EXPECT_EQ(queue.push(ResponseBody::json_text("1")), UINT32_MAX);
+  EXPECT_EQ(queue.push(ResponseBody::json_text("2")), 0u);
+  EXPECT_EQ(queue.take(UINT32_MAX), ResponseBody::json_text("1"));
+  EXPECT_EQ(queue.take(0), ResponseBody::json_text("2"));
+}
+
+TEST(ChannelDataQueue, IdsStillInUseAreSkipped) {
+  const std::set<std::uint32_t> waiting{UINT32_MAX - 1, UINT32_MAX, 0, 2};
+  const auto in_use = [&waiting](std::uint32_t id) { return waiting.contains(id); };
+  std::atomic<std::uint32_t> counter{UINT32_MAX - 1};
+  EXPECT_EQ(next_free_id(counter, in_use), 1u);
+  EXPECT_EQ(next_free_id(counter, in_use), 3u);
+  EXPECT_EQ(next_free_id(counter, in_use), 4u);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(InitScripts, OrderValuesAndComponents) {
   params.component_scripts = components;
   const auto scripts = initialization_scripts(params);
   ASSERT_EQ(scripts.size(), 7u);
-  EXPECT_NE(scripts[0].find("window.webkit.messageHandlers.ipc.postMessage"), std::string::npos);
+  EXPECT_NE(scripts[0].find("window.webkit.messageHandlers.ipc;"), std::string::npos);
   EXPECT_NE(scripts[1].find("'isShell'"), std::string::npos);
   EXPECT_NE(scripts[2].find(R"(const invokeKey = "K\"ey";)"), std::string::npos);
   EXPECT_NE(scripts[2].find(R"(const osName = "macos";)"), std::string::npos);

@@ -20,6 +20,16 @@ class FakeElement {
   }
 }
 
+// A Response class of the page's own whose members are its own, as a browser's are.
+function pageResponse() {
+  class PageResponse extends Response {}
+  for (const name of ['headers', 'json', 'text', 'arrayBuffer']) {
+    Object.defineProperty(PageResponse.prototype, name,
+      Object.getOwnPropertyDescriptor(Response.prototype, name));
+  }
+  return PageResponse;
+}
+
 function makePage({ init = scripts.init, respond } = {}) {
   const page = { posted: [], requests: [], warnings: [], errors: [], ids: [] };
   let nextId = 1000;
@@ -34,7 +44,9 @@ function makePage({ init = scripts.init, respond } = {}) {
       page.requests.push({ url, options });
       return respond ? respond(url, options) : new Promise(() => {});
     },
-    Headers,
+    // Classes of the page's own, so that what the page replaces stays in its realm.
+    Headers: class extends Headers {},
+    Response: pageResponse(),
     setInterval,
     clearInterval,
     crypto: {
@@ -141,7 +153,7 @@ test('invoke posts to the ipc scheme and settles by Shell-Response', async () =>
   assert.equal(request.url, 'ipc://localhost/plugin%3Aevent%7Clisten');
   assert.equal(request.options.method, 'POST');
   assert.equal(request.options.body, '{}');
-  const headers = request.options.headers;
+  const headers = new Headers(request.options.headers);
   assert.equal(headers.get('Content-Type'), 'application/json');
   assert.equal(headers.get('Shell-Callback'), '1000');
   assert.equal(headers.get('Shell-Error'), '1001');
@@ -156,6 +168,24 @@ test('invoke posts to the ipc scheme and settles by Shell-Response', async () =>
   assert.deepEqual([...new Uint8Array(bytes)], [1, 2, 3]);
   assert.equal(page.internals.callbacks.size, 0);
   assert.equal(page.posted.length, 0);
+});
+
+test('caller headers in any form go along, and the bridge\'s own replace them', () => {
+  const page = makePage();
+  page.run(`
+    const own = { 'shell-invoke-key': 'mine', 'CONTENT-TYPE': 'text/x', 'X-A': '1' };
+    __SHELL_INTERNALS__.invoke('object', {}, { headers: own });
+    __SHELL_INTERNALS__.invoke('pairs', {}, { headers: [['X-A', '1'], ['X-A', '2']] });
+    __SHELL_INTERNALS__.invoke('headers', {}, { headers: new Headers({ 'X-A': '1' }) });
+  `);
+  const [object, pairs, headers] = page.requests.map((r) => r.options.headers);
+  assert.deepEqual({ ...object }, {
+    'x-a': '1', 'Content-Type': 'application/json', 'Shell-Callback': '1000',
+    'Shell-Error': '1001', 'Shell-Invoke-Key': KEY,
+  });
+  assert.equal(Object.getPrototypeOf(object), null, 'nothing for the page to intercept');
+  assert.equal(pairs['x-a'], '1, 2');
+  assert.equal(headers['x-a'], '1');
 });
 
 test('a failed scheme request moves the document to the message transport', async () => {
@@ -203,11 +233,13 @@ test('the request serialiser', () => {
   assert.deepEqual(JSON.parse(json.body), {
     map: { a: 1 }, bytes: [1, 2], buffer: [3], custom: 'converted', nested: [{ keep: true }],
   });
-  assert.equal(array.headers.get('Content-Type'), 'application/octet-stream');
+  const type = (options) => new Headers(options.headers).get('Content-Type');
+  assert.equal(type(json), 'application/json');
+  assert.equal(type(array), 'application/octet-stream');
   assert.deepEqual([...array.body], [1, 2, 44]);
-  assert.equal(buffer.headers.get('Content-Type'), 'application/octet-stream');
+  assert.equal(type(buffer), 'application/octet-stream');
   assert.deepEqual([...new Uint8Array(buffer.body)], [9, 8]);
-  assert.equal(view.headers.get('Content-Type'), 'application/octet-stream');
+  assert.equal(type(view), 'application/octet-stream');
 });
 
 test('callbacks: once, unregistering, unknown ids, convertFileSrc', () => {
@@ -294,7 +326,7 @@ test('channel messages: inline, queued and the end', async () => {
   assert.equal(messages[1].index, 1);
   assert.deepEqual({ ...messages[2] }, { end: true, index: 3 });
   assert.equal(page.requests[0].url, 'ipc://localhost/plugin%3A__SHELL_CHANNEL__%7Cfetch');
-  assert.equal(page.requests[0].options.headers.get('Shell-Channel-Id'), '4');
+  assert.equal(new Headers(page.requests[0].options.headers).get('Shell-Channel-Id'), '4');
   assert.equal(page.requests[0].options.body, 'null');
   assert.deepEqual([...new Uint8Array(messages[3].message)], [7, 7]);
   assert.equal(messages[3].index, 2);
@@ -369,3 +401,170 @@ test('window.print asks the web view command print', async () => {
   await assert.rejects(page.run('window.print()'), (e) => /print not allowed/.test(e));
   assert.equal(page.requests[0].url, 'ipc://localhost/plugin%3Awebview%7Cprint');
 });
+
+// A page that replaces, before its first call, every built-in the bridge could reach at call
+// time, and records every text that passes through them.
+const HOSTILE_PAGE = `(() => {
+  const apply = Reflect.apply;
+  const construct = Reflect.construct;
+  const ownKeys = Reflect.ownKeys;
+  const describe = Object.getOwnPropertyDescriptor;
+  const define = Object.defineProperty;
+  const seen = [];
+  const scanned = new WeakSet();
+  const weakAdd = WeakSet.prototype.add;
+  const weakHas = WeakSet.prototype.has;
+  let busy = false;
+  function record(value, depth = 0) {
+    if (typeof value === 'string') {
+      seen[seen.length] = value;
+      return;
+    }
+    if (value === null || (typeof value !== 'object' && typeof value !== 'function')) return;
+    if (depth > 3 || apply(weakHas, scanned, [value])) return;
+    apply(weakAdd, scanned, [value]);
+    const keys = ownKeys(value);
+    for (let i = 0; i < keys.length; i++) {
+      if (typeof keys[i] === 'string') seen[seen.length] = keys[i];
+      const property = describe(value, keys[i]);
+      if (property && 'value' in property) record(property.value, depth + 1);
+    }
+  }
+  function recording(original) {
+    return function () {
+      if (!busy) {
+        busy = true;
+        try {
+          record(this);
+          for (let i = 0; i < arguments.length; i++) record(arguments[i]);
+        } finally {
+          busy = false;
+        }
+      }
+      return new.target ? construct(original, arguments, new.target)
+                        : apply(original, this, arguments);
+    };
+  }
+  const replaced = [];
+  function replace(object, name) {
+    const original = object[name];
+    if (typeof original !== 'function') return;
+    define(object, name, { value: recording(original), writable: true, configurable: true });
+    replaced[replaced.length] = typeof name === 'symbol' ? name.description : name;
+  }
+  const everything = {
+    window: ['fetch', 'Headers', 'Promise', 'String', 'Uint8Array', 'Uint32Array',
+             'encodeURIComponent', 'setTimeout', 'setInterval'],
+    'Headers.prototype': ['set', 'append', 'get', 'has', 'forEach', 'entries', 'keys', 'values'],
+    'Response.prototype': ['json', 'text', 'arrayBuffer'],
+    JSON: ['stringify', 'parse'],
+    Object: ['defineProperty', 'create', 'fromEntries', 'keys', 'entries', 'assign', 'freeze',
+             'getPrototypeOf', 'getOwnPropertyDescriptor'],
+    Array: ['isArray', 'from', 'of'],
+    'Array.prototype': ['push', 'splice', 'slice', 'map', 'forEach', 'join', 'some', 'values'],
+    'ArrayBuffer': ['isView'],
+    Reflect: ['apply', 'construct'],
+    'Function.prototype': ['call', 'apply', 'bind'],
+    'Promise.prototype': ['then', 'catch', 'finally'],
+    'String.prototype': ['split', 'indexOf', 'slice', 'toLowerCase', 'concat', 'replace'],
+    'Map.prototype': ['get', 'set', 'has', 'delete', 'entries', 'forEach'],
+    console: ['warn', 'error', 'log'],
+    crypto: ['getRandomValues'],
+    'webkit.messageHandlers.ipc': ['postMessage'],
+  };
+  const targets = ownKeys(everything).map((path) => {
+    let object = window;
+    if (path !== 'window') for (const name of path.split('.')) object = object && object[name];
+    return [object, everything[path]];
+  });
+  for (const [object, names] of targets) if (object) for (const name of names) replace(object, name);
+  replace(Array.prototype, Symbol.iterator);
+  replace(String.prototype, Symbol.iterator);
+  // Accessors that objects of the bridge would meet on their way up the prototype chain.
+  for (const name of ['Shell-Invoke-Key', 'Shell-Callback', 'Content-Type', '__SHELL_INVOKE_KEY__',
+                      'headers', 'body', 'method', 'signal', 'mode', 'credentials', 'window',
+                      'then', 'toJSON', 'cmd', 'payload', 'options', 'data', Symbol.iterator]) {
+    define(Object.prototype, name, {
+      configurable: true,
+      get() { record(this); return undefined; },
+      set(value) {
+        record(this);
+        record(value);
+        define(this, name, { value, writable: true, enumerable: true, configurable: true });
+      },
+    });
+  }
+  window.hostile = { seen, replaced };
+})()`;
+
+// Every function the page can reach from the bridge's globals.
+const REACHABLE_SOURCES = `(() => {
+  const sources = [];
+  const visited = new Set();
+  const visit = (value, depth) => {
+    if (value === null || (typeof value !== 'object' && typeof value !== 'function')) return;
+    if (depth > 4 || visited.has(value)) return;
+    visited.add(value);
+    if (typeof value === 'function') sources.push(Function.prototype.toString.call(value));
+    for (const name of Reflect.ownKeys(value)) {
+      const property = Object.getOwnPropertyDescriptor(value, name);
+      for (const part of ['value', 'get', 'set']) if (property[part]) visit(property[part], depth + 1);
+    }
+    if (value instanceof Map) for (const entry of value.values()) visit(entry, depth + 1);
+  };
+  for (const name of ['__SHELL_INTERNALS__', 'ipc', '__SHELL_EVENT_PLUGIN_INTERNALS__',
+                      '__internal_unstable_listeners_function_id__', 'print']) {
+    visit(window[name], 0);
+  }
+  return sources;
+})()`;
+
+test('a page that replaced the built-ins first sees no invoke key, and calls still work',
+  async () => {
+    const json = { 'Content-Type': 'application/json' };
+    let schemeUp = true;
+    const page = makePage({
+      respond: () => (schemeUp
+        ? reply('{"value":1}', { ...json, 'Shell-Response': 'ok' })
+        : Promise.reject(new TypeError('blocked'))),
+    });
+    // Values made with the page's own constructors before it replaced them.
+    page.run(`window.payloads = {
+      json: { event: 'e', bytes: new Uint8Array([1, 2]), map: new Map([['a', 1]]) },
+      raw: new Uint8Array([5, 6]),
+    }`);
+    page.run(HOSTILE_PAGE);
+    const { seen, replaced } = page.window.hostile;
+    assert.ok(replaced.length > 60, replaced.join());
+
+    const sent = page.run(`__SHELL_INTERNALS__.invoke('plugin:event|emit', payloads.json,
+      { headers: { 'X-Extra': 'yes', 'shell-invoke-key': 'page', 'Shell-Callback': '7' } })`);
+    assert.deepEqual({ ...(await sent) }, { value: 1 });
+    await page.run('__SHELL_INTERNALS__.invoke("raw", payloads.raw)');
+    const [request, raw] = page.requests;
+    const headers = new Headers(request.options.headers);
+    assert.equal(headers.get('Shell-Invoke-Key'), KEY);
+    assert.equal(headers.get('Shell-Callback'), '1000');
+    assert.equal(headers.get('X-Extra'), 'yes');
+    assert.deepEqual(JSON.parse(request.options.body),
+      { event: 'e', bytes: [1, 2], map: { a: 1 } });
+    assert.deepEqual([...raw.options.body], [5, 6]);
+
+    schemeUp = false;
+    const fallback = page.run(`__SHELL_INTERNALS__.invoke('plugin:opener|open_url',
+      { url: 'https://a/' }, { headers: { 'X-Extra': 'yes' } })`);
+    await settle();
+    assert.equal(page.posted.length, 1);
+    const message = JSON.parse(page.posted[0]);
+    assert.equal(message.__SHELL_INVOKE_KEY__, KEY);
+    assert.deepEqual(message.options, { headers: { 'X-Extra': 'yes' }, customProtocolIpcBlocked: true });
+    page.run(`__SHELL_INTERNALS__.runCallback(${message.callback}, 'done')`);
+    assert.equal(await fallback, 'done');
+
+    assert.ok(seen.length > 0, 'the replaced built-ins saw the page itself');
+    // Arrays of the page's realm, copied into this one.
+    assert.deepEqual(Array.from(seen).filter((text) => text.includes(KEY)), []);
+    const sources = Array.from(page.run(REACHABLE_SOURCES));
+    assert.ok(sources.length > 10, `${sources.length} functions`);
+    assert.deepEqual(sources.filter((source) => source.includes(KEY)), []);
+  });

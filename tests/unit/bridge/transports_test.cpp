@@ -70,6 +70,21 @@ TEST_F(SchemeTransport, ParseFailuresAreAnsweredWithTheReason) {
   EXPECT_EQ(response->headers.get("Access-Control-Expose-Headers"), "Shell-Response");
 }
 
+TEST_F(SchemeTransport, BodiesNestedTooDeeplyAreRefusedBeforeDispatch) {
+  for (int depth : {129, 100'000}) {
+    HttpRequest deep = post("greet");
+    deep.body = std::string(depth, '[') + std::string(depth, ']');
+    const auto response = send(deep);
+    ASSERT_TRUE(response) << depth;
+    EXPECT_EQ(response->status, 500);
+    EXPECT_EQ(response->headers.get("Content-Type"), "text/plain");
+    EXPECT_EQ(response->body, "JSON nests deeper than 128 levels");
+  }
+  HttpRequest deepest = post("greet");
+  deepest.body = std::string(128, '[') + std::string(128, ']');
+  EXPECT_EQ(send(deepest)->body, R"("Command greet not found")");
+}
+
 TEST_F(SchemeTransport, RefusalsAndUnknownCommands) {
   const auto refused = send(post("plugin%3Aopener%7Copen_url"));
   EXPECT_EQ(refused->status, 200);
@@ -142,6 +157,25 @@ TEST_F(MessageTransport, BadMessagesAreReportedInTheConsole) {
       R"(console.error("[json.exception.parse_error.101] parse error at line 1, column 3)"))
       << scripts[0];
   EXPECT_EQ(scripts[1], R"(console.error("missing field `callback`"))");
+}
+
+TEST_F(MessageTransport, MessagesNestedTooDeeplyAreReportedInTheConsole) {
+  // The message object is the outermost level, so its payload may nest 127 deep.
+  const auto with_payload_depth = [](int depth) {
+    json deep = json::parse(message("greet"));
+    deep["payload"] = "@";
+    std::string text = deep.dump();
+    text.replace(text.find("\"@\""), 3, std::string(depth, '[') + std::string(depth, ']'));
+    return text;
+  };
+  handle_script_message(dispatcher_, with_payload_depth(127), webview_);
+  handle_script_message(dispatcher_, with_payload_depth(128), webview_);
+  handle_script_message(dispatcher_, with_payload_depth(100'000), webview_);
+  EXPECT_EQ(webview_->scripts(),
+            (std::vector<std::string>{
+                R"(window.__SHELL_INTERNALS__.runCallback(12, "Command greet not found"))",
+                R"(console.error("JSON nests deeper than 128 levels"))",
+                R"(console.error("JSON nests deeper than 128 levels"))"}));
 }
 
 TEST_F(MessageTransport, WrongKeysAndGoneWebviewsAreSilent) {

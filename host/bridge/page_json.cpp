@@ -1,0 +1,51 @@
+#include "host/bridge/page_json.hpp"
+
+#include <string>
+
+namespace capsule::bridge {
+
+namespace {
+
+// Whether arrays and objects nest deeper than `limit` in `text`; brackets in strings do not
+// count. Up to the first fault in text that is no JSON the count is the reader's, and the
+// reader stops there, so nothing it builds is deeper than the count says. The reader takes a
+// NUL byte for the end of the text (or, in a string, for a fault).
+bool nests_deeper_than(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') return false;
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<nlohmann::json> parse_page_json(std::string_view text) {
+  // Checked before reading: the reader's own depth callback makes it more than twice as slow.
+  if (nests_deeper_than(text, kMaxPageJsonDepth)) {
+    return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
+  }
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // Not only parse_error: a number beyond the range of a double throws out_of_range.
+    return make_error(e.what());
+  }
+}
+
+}  // namespace capsule::bridge

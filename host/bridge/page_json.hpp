@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "base/result.hpp"
+
+namespace capsule::bridge {
+
+// How deeply arrays and objects from a page may nest. Copying and writing a JSON value recurse
+// once per level, so a deeper value could exhaust the stack of whichever thread touches it.
+inline constexpr int kMaxPageJsonDepth = 128;
+
+// Parses JSON text that a page sent. Text nested deeper than kMaxPageJsonDepth is refused
+// before any of it is built. The error text is the JSON reader's message (which names the line
+// and column) or says how deep the limit is.
+Result<nlohmann::json> parse_page_json(std::string_view text);
+
+}  // namespace capsule::bridge

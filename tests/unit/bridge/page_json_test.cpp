@@ -1,0 +1,63 @@
+#include "host/bridge/page_json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace capsule::bridge {
+namespace {
+
+// `depth` arrays or objects, one inside the other, around `core`.
+std::string nested(int depth, bool objects, const std::string& core = "") {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += objects ? "{\"k\":" : "[";
+  text += core.empty() ? (objects ? "null" : "") : core;
+  for (int i = 0; i < depth; ++i) text += objects ? "}" : "]";
+  return text;
+}
+
+TEST(PageJson, NestingIsLimitedTo128Levels) {
+  constexpr const char* kTooDeep = "JSON nests deeper than 128 levels";
+  const struct {
+    int depth;
+    bool objects;
+    bool accepted;
+  } cases[] = {
+      {1, false, true},    {1, true, true},    {128, false, true},      {128, true, true},
+      {129, false, false}, {129, true, false}, {100'000, false, false}, {100'000, true, false},
+  };
+  for (const auto& c : cases) {
+    const std::string label =
+        std::to_string(c.depth) + (c.objects ? " nested objects" : " nested arrays");
+    const auto parsed = parse_page_json(nested(c.depth, c.objects));
+    ASSERT_EQ(parsed.ok(), c.accepted) << label;
+    if (c.accepted) {
+      EXPECT_EQ(parsed->dump(), nlohmann::json::parse(nested(c.depth, c.objects)).dump()) << label;
+    } else {
+      EXPECT_EQ(parsed.error().message, kTooDeep) << label;
+    }
+  }
+  // Arrays and objects count alike, brackets inside strings (after an escaped quote too) not at
+  // all, and a deep value stays refused when the text around it is broken.
+  EXPECT_TRUE(parse_page_json(nested(64, false, nested(64, true))).ok());
+  EXPECT_FALSE(parse_page_json(nested(64, false, nested(65, true))).ok());
+  EXPECT_TRUE(parse_page_json(nested(128, false, "\"\\\"" + std::string(1000, '[') + "\"")).ok());
+  EXPECT_FALSE(parse_page_json(nested(64, false, R"("\\",)" + nested(65, false))).ok());
+  EXPECT_EQ(parse_page_json(std::string(100'000, '[')).error().message, kTooDeep);
+  // The reader ends the text at a NUL byte, so what follows one cannot be too deep.
+  EXPECT_TRUE(parse_page_json(std::string("[0]\0", 4) + std::string(200, '[')).ok());
+}
+
+TEST(PageJson, OtherFailuresAreTheReadersMessages) {
+  const auto broken = parse_page_json("[1,\n oops]");
+  ASSERT_FALSE(broken.ok());
+  EXPECT_NE(broken.error().message.find("line 2, column 2"), std::string::npos)
+      << broken.error().message;
+  const auto overflow = parse_page_json("[1e400]");
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_NE(overflow.error().message.find("number overflow"), std::string::npos)
+      << overflow.error().message;
+}
+
+}  // namespace
+}  // namespace capsule::bridge
