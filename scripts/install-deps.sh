@@ -10,11 +10,12 @@ build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohm
 # file manager's D-Bus interface.
 runtime=(libgl1-mesa-dri fonts-noto-cjk xdg-utils dbus-bin)
 # What the tests use; clang 14 with its runtime libraries (libFuzzer) builds the fuzz targets,
-# and llvm-14 has the symbolizer that names the frames of a fuzz crash.
+# and llvm-14 has the symbolizer that names the frames of a fuzz crash. The start-up bench
+# compares the program with chromium's app window and traces the start with strace.
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
        imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs
        desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file python3-pyatspi
-       at-spi2-core dbus-daemon xclip iproute2 clang-14 libclang-rt-14-dev llvm-14)
+       at-spi2-core dbus-daemon xclip iproute2 clang-14 libclang-rt-14-dev llvm-14 chromium strace)
 
 case "${1:-}" in
   run) wanted=("${build[@]}" "${runtime[@]}") ;;
