@@ -52,11 +52,14 @@ PAGE = """<!DOCTYPE html>
 <script>
 addEventListener('load', () => {
   const nav = performance.getEntriesByType('navigation')[0];
-  const wall = ms => ms ? performance.timeOrigin + ms : null;
+  const wall = ms => performance.timeOrigin + ms;
   fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/json'},
     body: JSON.stringify({kind: 'load', data: {
-      load: wall(nav.loadEventStart), response_end: wall(nav.responseEnd),
-      dom_content_loaded: wall(nav.domContentLoadedEventStart), now: Date.now()}})});
+      time_origin: performance.timeOrigin, fetch_start: wall(nav.fetchStart),
+      request_start: wall(nav.requestStart), response_start: wall(nav.responseStart),
+      response_end: wall(nav.responseEnd),
+      dom_content_loaded: wall(nav.domContentLoadedEventStart), load: wall(nav.loadEventStart),
+      now: Date.now()}})});
 });
 </script>
 <script src="/app.js" defer></script>
@@ -243,13 +246,14 @@ def end_tree(process, tree, display, window_id):
                 pass
 
 
-def run_once(name, make_command, service, watcher, control):
+def run_once(name, make_command, service, watcher, control, extra_env=None):
     with tempfile.TemporaryDirectory(prefix="startup-bench-") as home:
         env = dict(os.environ)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.update({"HOME": home, "XDG_DATA_HOME": os.path.join(home, "data"),
                     "XDG_CACHE_HOME": os.path.join(home, "cache"),
                     "XDG_CONFIG_HOME": os.path.join(home, "config")})
+        env.update(extra_env or {})
         command = make_command(home)
         started = time.time()
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
@@ -288,6 +292,8 @@ def run_once(name, make_command, service, watcher, control):
             "processes": len(names),
             "names": sorted(names),
             "stderr": stderr,
+            "started": started,
+            "page": page,
         }
 
 
