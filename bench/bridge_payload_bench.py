@@ -85,19 +85,25 @@ def main():
                         help="bytes sent per case and size, which sets the number of calls")
     parser.add_argument("--min-calls", type=int, default=5)
     parser.add_argument("--max-calls", type=int, default=200)
+    parser.add_argument("--case", action="append", choices=list(CASES),
+                        help="only this case (repeatable); all by default")
+    parser.add_argument("--transport", action="append", choices=TRANSPORTS,
+                        help="only this transport (repeatable); both by default")
     parser.add_argument("--json", help="also write every figure to this file")
     options = parser.parse_args()
-    config = {"cases": CASES, "budget": options.budget, "minCalls": options.min_calls,
+    cases = {kind: CASES[kind] for kind in options.case or CASES}
+    transports = options.transport or TRANSPORTS
+    config = {"cases": cases, "budget": options.budget, "minCalls": options.min_calls,
               "maxCalls": options.max_calls, "warmup": 200}
 
     # Held for the whole bench: the X server restarts whenever its last client leaves.
     x_connection = xdisplay.Display()
-    runs = {transport: {"bare": [], "bridge": []} for transport in TRANSPORTS}
+    runs = {transport: {"bare": [], "bridge": []} for transport in transports}
     with Service({"/sweep.js": Response(SCRIPT, "text/javascript",
                                         headers={"Cross-Origin-Resource-Policy": "same-origin"})}
                  ) as service:
         for round_number in range(options.rounds):
-            for transport in TRANSPORTS:
+            for transport in transports:
                 programs = [("bare", options.bare, [SERVICE_URL, "--sweep"]),
                             ("bridge", options.host, ["load"])]
                 if round_number % 2:
@@ -113,8 +119,8 @@ def main():
     print(f"\nMiB/s, medians of {options.rounds} rounds; x: the median of each round's bridge /"
           " bare, [lowest-highest round]; goal x >= 0.90")
     summary = {}
-    for transport in TRANSPORTS:
-        for kind, sizes in CASES.items():
+    for transport in transports:
+        for kind, sizes in cases.items():
             print(f"\n{transport} {kind}")
             print(f"  {'size':>9} {'bare':>9} {'bridge':>9} {'x':>6}  spread")
             for size in sizes:

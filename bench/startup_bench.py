@@ -14,8 +14,11 @@ and 3 s after the load event, over the program's whole process tree:
 Every round runs every program once, in an order rotated by one each round; the table gives
 medians, and each program's per-round ratios to the bare program (median, lowest, highest).
 
-Usage: bench/startup_bench.py BUILD_DIR [--rounds N] [--warmup N] [--no-chromium] [--json FILE]
+Usage: bench/startup_bench.py BUILD_DIR [--rounds N] [--warmup N] [--no-chromium]
+                              [--candidate PROGRAM] [--json FILE]
 BUILD_DIR is a build of the test preset (its SERVICE_URL is the loopback server used here).
+--candidate adds a changed build of the program (of the same preset) as one more peer, with
+its per-round ratios to the unchanged program.
 """
 
 import argparse
@@ -335,14 +338,16 @@ def print_table(results, rounds):
             summary[key]["per_round_ratio"][name] = {"median": middle, "low": low, "high": high}
             line += f" {middle:6.3f} [{low:5.3f}-{high:5.3f}]"
         print(line)
-    if "chromium" in results:
-        print("\nours / chromium per round (median [lowest-highest]):")
+    pairs = [(a, b) for a, b in (("ours", "chromium"), ("candidate", "ours"),
+                                 ("candidate", "chromium")) if a in results and b in results]
+    for a, b in pairs:
+        print(f"\n{a} / {b} per round (median [lowest-highest]):")
         for key, label in ROWS:
-            ratios = [o[key] / c[key] if c[key] else float("nan")
-                      for o, c in zip(results["ours"], results["chromium"])]
+            ratios = [x[key] / y[key] if y[key] else float("nan")
+                      for x, y in zip(results[a], results[b])]
             middle, low, high = spread(ratios)
-            summary[key]["per_round_ratio"]["ours/chromium"] = {"median": middle, "low": low,
-                                                                "high": high}
+            summary[key]["per_round_ratio"][f"{a}/{b}"] = {"median": middle, "low": low,
+                                                            "high": high}
             print(f"{label:42} {middle:6.3f} [{low:5.3f}-{high:5.3f}]")
     for name in names:
         print(f"\n{name} processes: {', '.join(results[name][-1]['names'])}")
@@ -391,6 +396,7 @@ def main():
     parser.add_argument("--warmup", type=int, default=1, help="unmeasured rounds first")
     parser.add_argument("--no-chromium", action="store_true",
                         help="leave chromium out even where it is installed")
+    parser.add_argument("--candidate", help="a changed build of the program, as one more peer")
     parser.add_argument("--json", help="also write every run and the medians to this file")
     args = parser.parse_args()
     if args.rounds < 5:
@@ -408,6 +414,11 @@ def main():
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing: build the test preset first")
     programs = {"ours": lambda home: [ours], "bare": lambda home: [bare, URL]}
+    if args.candidate:
+        candidate = os.path.abspath(args.candidate)
+        if not os.access(candidate, os.X_OK):
+            sys.exit(f"{candidate} is missing")
+        programs["candidate"] = lambda home: [candidate]
     if not args.no_chromium:
         if not os.access(CHROMIUM, os.X_OK):
             sys.exit(f"{CHROMIUM} is missing: install chromium, or run with --no-chromium")

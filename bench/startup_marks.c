@@ -98,12 +98,14 @@ static double monotonic_ms(void) {
   return (double)now.tv_sec * 1e3 + (double)now.tv_nsec / 1e6;
 }
 
-/* Only the joins that waited: the context thread's, not the engine's many quick ones. */
+/* The first join (the context thread's) and those that waited, not the engine's many quick
+ * ones. */
 int pthread_join(pthread_t thread, void **result) {
+  static int joins;
   const double start = monotonic_ms();
   const int joined = NEXT(pthread_join)(thread, result);
   const double waited = monotonic_ms() - start;
-  if (waited >= 0.5) mark("thread-joined after %.1f ms", waited);
+  if (joins++ == 0 || waited >= 0.5) mark("thread-joined after %.1f ms", waited);
   return joined;
 }
 

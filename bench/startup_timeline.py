@@ -33,7 +33,8 @@ from startup_bench import URL, ROUTES, MapWatcher, Service, TimedRequests, run_o
 
 UNDER_XVFB = "CAPSULE_STARTUP_TIMELINE_UNDER_XVFB"
 
-# (label, process, mark pattern): the first mark that matches in that process, in start order.
+# (label, process, mark pattern[, n]): the first (or n-th, from 0) mark that matches in that
+# process, in start order.
 MAIN = "main"
 NETWORK = "WebKitNetworkProcess"
 WEB = "WebKitWebProcess"
@@ -41,13 +42,14 @@ MARKS = [
     ("libraries loaded, relocated", MAIN, "libraries-loaded"),
     ("main", MAIN, "main"),
     ("context thread started", MAIN, "thread-named gen-app-context"),
-    ("context thread joined", MAIN, "thread-joined *"),
+    ("context thread joined", MAIN, "thread-joined *", 0),
     ("gtk_init_check", MAIN, "gtk_init_check"),
     ("X connection", MAIN, "connect-display"),
     ("gtk_init_check done", MAIN, "gtk_init_check-done"),
     ("loop runs (gtk_main)", MAIN, "gtk_main"),
     ("window made (gtk_window_new)", MAIN, "gtk_window_new"),
     ("window made, done", MAIN, "gtk_window_new-done"),
+    ("a later join that waited (font warm-up)", MAIN, "thread-joined *", 1),
     ("window shown (gtk_widget_show_all)", MAIN, "gtk_widget_show_all"),
     ("window presented", MAIN, "gtk_window_present_with_time"),
     ("web context made", MAIN, "webkit_web_context_new_with_website_data_manager"),
@@ -76,25 +78,24 @@ PAGE = [
 
 
 def read_marks(path, main_pid):
-    """{(process, mark): first time} from the marks file; the main process is MAIN."""
-    first = {}
+    """{(process, pattern, n): time} from the marks file; the main process is MAIN."""
+    seen = {}
     with open(path) as marks:
         for line in marks:
             stamp, pid, _, process, mark = line.rstrip("\n").split(" ", 4)
             process = MAIN if int(pid) == main_pid else process
-            for label, wanted_process, wanted in MARKS:
-                if wanted_process != process or (process, wanted) in first:
-                    continue
-                if fnmatch.fnmatchcase(mark.rstrip(), wanted):
-                    first[(process, wanted)] = float(stamp)
-    return first
+            for wanted_process, wanted in {(entry[1], entry[2]) for entry in MARKS}:
+                if wanted_process == process and fnmatch.fnmatchcase(mark.rstrip(), wanted):
+                    seen.setdefault((process, wanted), []).append(float(stamp))
+    return {(process, wanted, n): stamp for (process, wanted), stamps in seen.items()
+            for n, stamp in enumerate(stamps)}
 
 
 def timeline(run, marks):
     started = run["started"]
     row = {}
-    for label, process, wanted in MARKS:
-        stamp = marks.get((process, wanted))
+    for label, process, wanted, *nth in MARKS:
+        stamp = marks.get((process, wanted, nth[0] if nth else 0))
         row[label] = (stamp - started) * 1000 if stamp is not None else None
     if row["context thread started"] is None:
         row["context thread joined"] = None  # the join that waited was another thread's
