@@ -7,7 +7,8 @@ the bench page); the bare program is bare_bridge --sweep. Each round runs both, 
 order, on each transport. Per case and size the page times sequential calls and takes the
 median; MB/s is the payload's size over that median. The table gives the medians over the
 rounds and, per size, the median of each round's ratio bridge / bare of MB/s with its lowest
-and highest round.
+and highest round. --candidate adds a changed build of the test host to every round, with its
+per-round ratios to the bare program and to the unchanged host.
 """
 
 import argparse
@@ -80,6 +81,7 @@ def main():
     parser.add_argument("--host", required=True,
                         help="the test host (capsule_test_host) of a test-preset build")
     parser.add_argument("--bare", required=True, help="the bare_bridge program")
+    parser.add_argument("--candidate", help="a changed build of the test host, as one more peer")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--budget", type=int, default=48 * MIB,
                         help="bytes sent per case and size, which sets the number of calls")
@@ -98,7 +100,8 @@ def main():
 
     # Held for the whole bench: the X server restarts whenever its last client leaves.
     x_connection = xdisplay.Display()
-    runs = {transport: {"bare": [], "bridge": []} for transport in transports}
+    names = ["bare", "bridge"] + (["candidate"] if options.candidate else [])
+    runs = {transport: {name: [] for name in names} for transport in transports}
     with Service({"/sweep.js": Response(SCRIPT, "text/javascript",
                                         headers={"Cross-Origin-Resource-Policy": "same-origin"})}
                  ) as service:
@@ -106,8 +109,10 @@ def main():
             for transport in transports:
                 programs = [("bare", options.bare, [SERVICE_URL, "--sweep"]),
                             ("bridge", options.host, ["load"])]
-                if round_number % 2:
-                    programs.reverse()
+                if options.candidate:
+                    programs.append(("candidate", os.path.abspath(options.candidate), ["load"]))
+                shift = round_number % len(programs)
+                programs = programs[shift:] + programs[:shift]
                 for name, program, args in programs:
                     rates = run_once(service, program, args, config, transport)
                     runs[transport][name].append(rates)
@@ -116,22 +121,29 @@ def main():
                         for kind, by_size in rates.items()) + " MB/s", flush=True)
     x_connection.close()
 
-    print(f"\nMiB/s, medians of {options.rounds} rounds; x: the median of each round's bridge /"
-          " bare, [lowest-highest round]; goal x >= 0.90")
+    print(f"\nMiB/s, medians of {options.rounds} rounds; x: the median of each round's ratio of"
+          " MB/s, [lowest-highest round]; goal bridge / bare >= 0.90")
+    pairs = [("bridge", "bare")] + ([("candidate", "bare"), ("candidate", "bridge")]
+                                    if options.candidate else [])
     summary = {}
     for transport in transports:
         for kind, sizes in cases.items():
             print(f"\n{transport} {kind}")
-            print(f"  {'size':>9} {'bare':>9} {'bridge':>9} {'x':>6}  spread")
+            print(f"  {'size':>9}" + "".join(f" {name:>9}" for name in names) +
+                  "".join(f" {a + ' / ' + b:>27}" for a, b in pairs))
             for size in sizes:
-                bare = [run[kind][size] for run in runs[transport]["bare"]]
-                bridge = [run[kind][size] for run in runs[transport]["bridge"]]
-                ratios = sorted(b / a for b, a in zip(bridge, bare))
-                entry = {"bare": statistics.median(bare), "bridge": statistics.median(bridge),
-                         "x": statistics.median(ratios), "low": ratios[0], "high": ratios[-1]}
+                entry = {name: statistics.median(run[kind][size] for run in runs[transport][name])
+                         for name in names}
+                line = f"  {size_label(size):>9}" + "".join(f" {entry[n]:9.1f}" for n in names)
+                for a, b in pairs:
+                    ratios = sorted(x[kind][size] / y[kind][size]
+                                    for x, y in zip(runs[transport][a], runs[transport][b]))
+                    entry[f"{a}/{b}"] = {"x": statistics.median(ratios), "low": ratios[0],
+                                         "high": ratios[-1]}
+                    line += (f" {statistics.median(ratios):10.2f} [{ratios[0]:.2f}-"
+                             f"{ratios[-1]:.2f}]")
                 summary.setdefault(transport, {}).setdefault(kind, {})[size] = entry
-                print(f"  {size_label(size):>9} {entry['bare']:9.1f} {entry['bridge']:9.1f} "
-                      f"{entry['x']:6.2f}  [{entry['low']:.2f}-{entry['high']:.2f}]")
+                print(line)
     if options.json:
         with open(options.json, "w") as out:
             json.dump({"config": config, "rounds": runs, "summary": summary}, out, indent=1)
