@@ -43,10 +43,9 @@ void on_ipc_request(WebKitURISchemeRequest* request, gpointer) {
   GBytes* received = sweep && !preflight ? read_body(request) : nullptr;
   const bool echo =
       received && g_strcmp0(webkit_uri_scheme_request_get_path(request), kEchoPath) == 0;
-  GInputStream* body =
-      echo ? g_memory_input_stream_new_from_bytes(received)
-           : g_memory_input_stream_new_from_data(kAnswer, preflight ? 0 : sizeof kAnswer - 1,
-                                                 nullptr);
+  GInputStream* body = echo ? g_memory_input_stream_new_from_bytes(received)
+                            : g_memory_input_stream_new_from_data(
+                                  kAnswer, preflight ? 0 : sizeof kAnswer - 1, nullptr);
   const gssize length = echo        ? static_cast<gssize>(g_bytes_get_size(received))
                         : preflight ? 0
                                     : static_cast<gssize>(sizeof kAnswer - 1);
