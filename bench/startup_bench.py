@@ -1,18 +1,24 @@
 #!/usr/bin/python3
-"""Start-up benchmark: the application against a bare GTK + WebKit program.
+"""Start-up benchmark: the application against a bare GTK + WebKit program and a browser.
 
-Both programs show the same page from a loopback server, one after the other under one Xvfb,
-each with a fresh home. For every run it measures, from just before exec:
+The programs (the application, the bare program and, where installed, `chromium --app`) show
+the same page from a loopback server, one after the other under one Xvfb, each with a fresh
+home. For every run it measures, from just before exec:
+  - request: when the server received the page's request;
   - load: the page's load event (performance.timeOrigin + loadEventStart, on the wall clock the
     benchmark also reads), with the time the server received the page's report as a check;
   - mapped: the X11 MapNotify of the program's top-level window, as received on the root;
 and 3 s after the load event, over the program's whole process tree:
   - the summed VmRSS (shared pages counted in every process) and Pss (shared pages divided
     among the processes that map them), the CPU time used so far and the number of processes.
-Rounds alternate which program goes first; the table gives medians and ours / bare.
+Every round runs every program once, in an order rotated by one each round; the table gives
+medians, and each program's per-round ratios to the bare program (median, lowest, highest).
 
-Usage: bench/startup_bench.py BUILD_DIR [--rounds N] [--warmup N] [--json FILE]
+Usage: bench/startup_bench.py BUILD_DIR [--rounds N] [--warmup N] [--no-chromium]
+                              [--candidate PROGRAM] [--json FILE]
 BUILD_DIR is a build of the test preset (its SERVICE_URL is the loopback server used here).
+--candidate adds a changed build of the program (of the same preset) as one more peer, with
+its per-round ratios to the unchanged program.
 """
 
 import argparse
@@ -30,7 +36,7 @@ from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
-from harness.processes import tree as process_tree, tree_usage  # noqa: E402
+from harness.processes import name as process_name, tree as process_tree  # noqa: E402
 from harness.service import SERVICE_URL as URL, Response, Service  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -39,6 +45,7 @@ UNDER_XVFB = "CAPSULE_STARTUP_BENCH_UNDER_XVFB"
 
 SAMPLE_DELAY = 3.0  # seconds after the load event
 TIMEOUT = 30.0
+CHROMIUM = "/usr/bin/chromium"
 
 PAGE = """<!DOCTYPE html>
 <html lang="zh-CN"><head><meta charset="utf-8">
@@ -48,11 +55,14 @@ PAGE = """<!DOCTYPE html>
 <script>
 addEventListener('load', () => {
   const nav = performance.getEntriesByType('navigation')[0];
-  const wall = ms => ms ? performance.timeOrigin + ms : null;
+  const wall = ms => performance.timeOrigin + ms;
   fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/json'},
     body: JSON.stringify({kind: 'load', data: {
-      load: wall(nav.loadEventStart), response_end: wall(nav.responseEnd),
-      dom_content_loaded: wall(nav.domContentLoadedEventStart), now: Date.now()}})});
+      time_origin: performance.timeOrigin, fetch_start: wall(nav.fetchStart),
+      request_start: wall(nav.requestStart), response_start: wall(nav.responseStart),
+      response_end: wall(nav.responseEnd),
+      dom_content_loaded: wall(nav.domContentLoadedEventStart), load: wall(nav.loadEventStart),
+      now: Date.now()}})});
 });
 </script>
 <script src="/app.js" defer></script>
@@ -136,6 +146,73 @@ class MapWatcher:
         return None
 
 
+class TimedRequests(list):
+    """The service's request log, with the wall-clock time each request arrived."""
+
+    def append(self, entry):
+        super().append((time.time(), *entry))
+
+    def first(self, path, since):
+        for received, method, target, _ in list(self):
+            if method == "GET" and target == path and received >= since:
+                return received
+        return None
+
+
+def chromium_command(home):
+    """`chromium --app` kept quiet and comparable: no first-run pages, no GPU process work,
+    none of the background connections that the closed network here would refuse."""
+    command = [CHROMIUM, f"--app={URL}", "--no-first-run", "--disable-gpu",
+               f"--user-data-dir={os.path.join(home, 'chromium')}", "--window-size=1200,800",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--disable-quic"]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")  # chromium refuses to run as root with its sandbox
+    return command
+
+
+def detached_members(home, tree):
+    """Processes a program started and detached from its tree (chromium's crash handlers),
+    found by the run's fresh home in their command line."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in tree:
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                if home.encode() in cmdline.read():
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def _status_kib(path, field):
+    with open(path) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def usage(pids):
+    """(VmRSS KiB, Pss KiB, processor seconds, process names) summed over `pids`."""
+    rss = pss = 0
+    ticks = 0
+    names = []
+    for pid in pids:
+        try:
+            rss += _status_kib(f"/proc/{pid}/status", "VmRSS")
+            pss += _status_kib(f"/proc/{pid}/smaps_rollup", "Pss")
+            with open(f"/proc/{pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])
+        except OSError:
+            continue  # ended while we looked
+        names.append(process_name(pid) or "?")
+    return rss, pss, ticks / os.sysconf("SC_CLK_TCK"), names
+
+
 def close_window(display, window_id):
     window = display.create_resource_object("window", window_id)
     protocols = display.intern_atom("WM_PROTOCOLS")
@@ -147,7 +224,8 @@ def close_window(display, window_id):
 
 
 def end_tree(process, tree, display, window_id):
-    """Closes the window as a user would; whatever is left after that is killed by pid."""
+    """Closes the window as a user would; whatever is left of `tree` after that is killed by
+    pid."""
     if window_id is not None:
         try:
             close_window(display, window_id)
@@ -159,7 +237,9 @@ def end_tree(process, tree, display, window_id):
         process.kill()
         process.wait()
     deadline = time.monotonic() + 10
-    for pid in tree[1:]:
+    for pid in tree:
+        if pid == process.pid:
+            continue
         while os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline:
             time.sleep(0.02)
         if os.path.exists(f"/proc/{pid}"):
@@ -169,17 +249,19 @@ def end_tree(process, tree, display, window_id):
                 pass
 
 
-def run_once(name, command, service, watcher, control):
+def run_once(name, make_command, service, watcher, control, extra_env=None):
     with tempfile.TemporaryDirectory(prefix="startup-bench-") as home:
         env = dict(os.environ)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.update({"HOME": home, "XDG_DATA_HOME": os.path.join(home, "data"),
                     "XDG_CACHE_HOME": os.path.join(home, "cache"),
                     "XDG_CONFIG_HOME": os.path.join(home, "config")})
+        env.update(extra_env or {})
+        command = make_command(home)
         started = time.time()
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE)
-        tree, window_id = [process.pid], None
+        members, window_id = [process.pid], None
         try:
             try:
                 received, page = service.timed_report("load", TIMEOUT)
@@ -191,13 +273,18 @@ def run_once(name, command, service, watcher, control):
             map_time, window_id = mapped
             load_time = page["load"] / 1000.0
             time.sleep(max(0.0, load_time + SAMPLE_DELAY - time.time()))
-            tree = process_tree(process.pid)
-            rss, pss, cpu, names = tree_usage(process.pid)
+            members = process_tree(process.pid)
+            members += detached_members(home, members)
+            rss, pss, cpu, names = usage(members)
         finally:
-            end_tree(process, tree, control, window_id)
+            end_tree(process, members, control, window_id)
         stderr = process.stderr.read().decode(errors="replace").strip()
         process.stderr.close()
+        requested = service.requests.first("/", started)
+        if requested is None:
+            raise RuntimeError(f"{name}: the server saw no request for the page")
         return {
+            "request_ms": (requested - started) * 1000,
             "load_ms": (load_time - started) * 1000,
             "load_server_ms": (received - started) * 1000,
             "dom_content_loaded_ms": (page["dom_content_loaded"] / 1000.0 - started) * 1000,
@@ -208,10 +295,13 @@ def run_once(name, command, service, watcher, control):
             "processes": len(names),
             "names": sorted(names),
             "stderr": stderr,
+            "started": started,
+            "page": page,
         }
 
 
 ROWS = [
+    ("request_ms", "exec -> page request at the server, ms"),
     ("load_ms", "exec -> load event (page clock), ms"),
     ("load_server_ms", "exec -> load report at the server, ms"),
     ("dom_content_loaded_ms", "exec -> DOMContentLoaded, ms"),
@@ -223,40 +313,76 @@ ROWS = [
 ]
 
 
+def spread(values):
+    values = sorted(values)
+    return statistics.median(values), values[0], values[-1]
+
+
 def print_table(results, rounds):
-    print(f"\nmedians of {rounds} rounds (ours = keplow-capsule, bare = bare_host); x is the median"
-          " of each round's ours/bare, in which the machine's drifting load cancels out\n")
-    print(f"{'':42} {'ours':>10} {'bare':>10} {'ours/bare':>10} {'x':>7}")
+    names = list(results)
+    peers = [name for name in names if name != "bare"]
+    print(f"\nmedians of {rounds} rounds; 'x name' is the median of each round's name/bare, in"
+          " which the machine's drifting load cancels out, with the lowest and highest round\n")
+    header = f"{'':42}" + "".join(f" {name:>9}" for name in names)
+    header += "".join(f" {'x ' + name:>22}" for name in peers)
+    print(header)
     summary = {}
     for key, label in ROWS:
-        ours = statistics.median(r[key] for r in results["ours"])
-        bare = statistics.median(r[key] for r in results["bare"])
-        ratio = ours / bare if bare else float("nan")
-        per_round = statistics.median(o[key] / b[key] if b[key] else float("nan")
-                                      for o, b in zip(results["ours"], results["bare"]))
-        summary[key] = {"ours": ours, "bare": bare, "ratio": ratio, "per_round_ratio": per_round}
-        print(f"{label:42} {ours:10.1f} {bare:10.1f} {ratio:10.3f} {per_round:7.3f}")
-    for name in ("ours", "bare"):
+        medians = {name: statistics.median(r[key] for r in results[name]) for name in names}
+        line = f"{label:42}" + "".join(f" {medians[name]:9.1f}" for name in names)
+        summary[key] = {"median": medians, "per_round_ratio": {}}
+        for name in peers:
+            ratios = [run[key] / bare[key] if bare[key] else float("nan")
+                      for run, bare in zip(results[name], results["bare"])]
+            middle, low, high = spread(ratios)
+            summary[key]["per_round_ratio"][name] = {"median": middle, "low": low, "high": high}
+            line += f" {middle:6.3f} [{low:5.3f}-{high:5.3f}]"
+        print(line)
+    pairs = [(a, b) for a, b in (("ours", "chromium"), ("candidate", "ours"),
+                                 ("candidate", "chromium")) if a in results and b in results]
+    for a, b in pairs:
+        print(f"\n{a} / {b} per round (median [lowest-highest]):")
+        for key, label in ROWS:
+            ratios = [x[key] / y[key] if y[key] else float("nan")
+                      for x, y in zip(results[a], results[b])]
+            middle, low, high = spread(ratios)
+            summary[key]["per_round_ratio"][f"{a}/{b}"] = {"median": middle, "low": low,
+                                                            "high": high}
+            print(f"{label:42} {middle:6.3f} [{low:5.3f}-{high:5.3f}]")
+    for name in names:
         print(f"\n{name} processes: {', '.join(results[name][-1]['names'])}")
     return summary
+
+
+# Chromium reports on stderr that there is no session or system bus; nothing else is expected.
+QUIET_LINES = ("dbus/", "/usr/bin/chromium: 9: [")
+
+
+def worth_showing(stderr):
+    return "\n".join(line for line in stderr.splitlines()
+                     if not any(quiet in line for quiet in QUIET_LINES))
 
 
 def measure(programs, args, service):
     """Every run of every round, by program, printed as it goes."""
     watcher = MapWatcher()
     control = xdisplay.Display()
-    results = {"ours": [], "bare": []}
+    names = list(programs)
+    results = {name: [] for name in names}
     for index in range(args.warmup + args.rounds):
-        order = ["ours", "bare"] if index % 2 == 0 else ["bare", "ours"]
+        shift = index % len(names)
+        order = names[shift:] + names[:shift]
         measured = index >= args.warmup
         for name in order:
             run = run_once(name, programs[name], service, watcher, control)
-            if run["stderr"]:
-                print(f"{name} wrote to stderr:\n{run['stderr']}", file=sys.stderr)
+            shown = worth_showing(run["stderr"])
+            if shown:
+                print(f"{name} wrote to stderr:\n{shown}", file=sys.stderr)
             if measured:
                 results[name].append(run)
             tag = f"round {index - args.warmup + 1}" if measured else "warm-up"
-            print(f"{tag:9} {name}: load {run['load_ms']:7.1f} ms  mapped {run['mapped_ms']:7.1f} ms"
+            print(f"{tag:9} {name:8}: request {run['request_ms']:7.1f} ms"
+                  f"  load {run['load_ms']:7.1f} ms  mapped {run['mapped_ms']:7.1f} ms"
                   f"  Pss {run['pss_mib']:6.1f} MiB  RSS {run['rss_mib']:6.1f} MiB"
                   f"  {run['processes']} processes", flush=True)
             time.sleep(0.5)
@@ -268,6 +394,9 @@ def main():
     parser.add_argument("build_dir", help="a build of the test preset, e.g. build/test")
     parser.add_argument("--rounds", type=int, default=7, help="measured rounds (at least 5)")
     parser.add_argument("--warmup", type=int, default=1, help="unmeasured rounds first")
+    parser.add_argument("--no-chromium", action="store_true",
+                        help="leave chromium out even where it is installed")
+    parser.add_argument("--candidate", help="a changed build of the program, as one more peer")
     parser.add_argument("--json", help="also write every run and the medians to this file")
     args = parser.parse_args()
     if args.rounds < 5:
@@ -279,15 +408,24 @@ def main():
                                   *sys.argv[1:]])
 
     build = os.path.abspath(args.build_dir)
-    programs = {
-        "ours": [os.path.join(build, "src", "keplow-capsule")],
-        "bare": [os.path.join(build, "bench", "bare_host"), URL],
-    }
-    for command in programs.values():
-        if not os.access(command[0], os.X_OK):
-            sys.exit(f"{command[0]} is missing: build the test preset first")
+    ours = os.path.join(build, "src", "keplow-capsule")
+    bare = os.path.join(build, "bench", "bare_host")
+    for program in (ours, bare):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program} is missing: build the test preset first")
+    programs = {"ours": lambda home: [ours], "bare": lambda home: [bare, URL]}
+    if args.candidate:
+        candidate = os.path.abspath(args.candidate)
+        if not os.access(candidate, os.X_OK):
+            sys.exit(f"{candidate} is missing")
+        programs["candidate"] = lambda home: [candidate]
+    if not args.no_chromium:
+        if not os.access(CHROMIUM, os.X_OK):
+            sys.exit(f"{CHROMIUM} is missing: install chromium, or run with --no-chromium")
+        programs["chromium"] = chromium_command
 
     with Service(ROUTES) as service:
+        service.requests = TimedRequests()
         results = measure(programs, args, service)
     summary = print_table(results, args.rounds)
     if args.json:

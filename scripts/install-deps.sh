@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs, skipping what is present.
-# Usage: scripts/install-deps.sh run|test
+# Usage: scripts/install-deps.sh run|test|bench
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev
@@ -16,11 +16,15 @@ tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool 
        desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file python3-pyatspi
        at-spi2-core dbus-daemon xclip iproute2 clang-14 libclang-rt-14-dev llvm-14
        libc++-14-dev libc++abi-14-dev)
+# Only the benches: the start-up bench compares the program with chromium's app window and
+# traces the start with strace.
+bench=(chromium strace)
 
 case "${1:-}" in
   run) wanted=("${build[@]}" "${runtime[@]}") ;;
   test) wanted=("${build[@]}" "${runtime[@]}" "${tests[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  bench) wanted=("${build[@]}" "${runtime[@]}" "${tests[@]}" "${bench[@]}") ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
