@@ -37,10 +37,6 @@ App::~App() {
 }
 
 int App::run(RunEventCallback callback) {
-  {
-    std::lock_guard lock(state_mutex_);
-    main_thread_ = std::this_thread::get_id();
-  }
   callback_ = std::move(callback);
   loop_->run([this] { on_ready(); });
   on_exit();

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "config/context.hpp"
 #include "config/permissions/permission_gate.hpp"
@@ -81,7 +80,6 @@ class App {
   std::optional<menu::Menu> menu_;
 
   std::mutex state_mutex_;
-  std::thread::id main_thread_;
   std::optional<int> exit_code_;
 
   // Last: its workers stop before anything they may use goes.

@@ -9,7 +9,7 @@
   const Headers = window.Headers;
   const messageTransport = window.ipc;
 
-  // These systems' web views hand a custom scheme's handler no request body;
+  // For these names calls with a body take the message transport (this host says "macos");
   // the channel-data fetch needs none, as it carries its id in a header.
   const schemeCarriesBodies = osName !== 'linux' && osName !== 'android';
   let schemeFailed = false;
