@@ -7,7 +7,7 @@
 #include "click_interception_js.hpp"
 #include "components/opener/commands.hpp"
 #include "components/opener/xdg_opener.hpp"
-#include "host/bridge/script_template.hpp"
+#include "plugin_api/script_template.hpp"
 
 namespace capsule::opener {
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "host/bridge/webview_handle.hpp"
 #include "host/window/registry.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::host {
 

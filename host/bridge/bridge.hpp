@@ -17,7 +17,7 @@
 #include "host/bridge/events.hpp"
 #include "host/bridge/plugin_registry.hpp"
 #include "host/bridge/transports.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
 

@@ -7,10 +7,10 @@
 
 #include "base/url.hpp"
 #include "config/permissions/permission_gate.hpp"
-#include "host/bridge/invoke_request.hpp"
-#include "host/bridge/invoke_response.hpp"
 #include "host/bridge/plugin_registry.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/invoke_request.hpp"
+#include "plugin_api/invoke_response.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
 

@@ -3,11 +3,11 @@
 #include <atomic>
 #include <thread>
 
-#include "host/bridge/json_value.hpp"
 #include "host/bridge/origin.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
 #include "host/bridge/script_message.hpp"
+#include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
 

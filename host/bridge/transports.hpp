@@ -6,7 +6,7 @@
 
 #include "base/http.hpp"
 #include "host/bridge/dispatcher.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
 
