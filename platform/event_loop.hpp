@@ -14,7 +14,8 @@ struct ApplicationIdentity {
 };
 
 // The toolkit's event loop. Created on the process's main thread, which then
-// owns every window, web view and menu; other threads reach it through post().
+// owns every window, web view and menu; other threads reach it through
+// post_to_main_thread() (platform/main_thread.hpp).
 class EventLoop {
  public:
   // Fails when the toolkit cannot start, e.g. without a display.
@@ -28,11 +29,6 @@ class EventLoop {
   // rethrown here once the loop has ended.
   virtual void run(std::function<void()> on_ready) = 0;
   virtual void quit() = 0;
-
-  // Thread-safe. `task` runs on the loop thread on a later turn, never inline.
-  virtual void post(std::function<void()> task) = 0;
-
-  virtual bool on_loop_thread() const = 0;
 
   // The name the system knows the running application by; empty when it knows none.
   virtual std::string application_name() const = 0;

@@ -61,24 +61,37 @@ struct WebViewOptions {
   std::function<void()> web_process_terminated;
 };
 
-// A web view filling a window's content area. Main thread only.
+// A web view filling a window's content area. Main thread only: every operation checks that
+// it is called there.
 class WebView {
  public:
+  // The backend's engine objects and state; defined by the backend alone.
+  struct Native;
+
+  // Loads `options.url` at once. The window must outlive the web view.
   static Result<std::unique_ptr<WebView>> create(Window& window, WebViewOptions options);
 
-  virtual ~WebView() = default;
+  ~WebView();
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
 
-  virtual void load_url(const std::string& url) = 0;
-  virtual void reload() = 0;
-  virtual std::string url() const = 0;
+  void load_url(const std::string& url);
+  void reload();
+  // Empty before content has begun loading.
+  std::string url() const;
   // Fire and forget; errors of the script stay in the page.
-  virtual void evaluate_script(const std::string& source) = 0;
+  void evaluate_script(const std::string& source);
   // Gives `done` the script's completion value as JSON text, or the reason there is none,
   // once, on a later turn of the main thread.
-  virtual void evaluate_script_for_value(const std::string& source,
-                                         std::function<void(Result<std::string>)> done) = 0;
-  virtual void execute_editing_command(EditingCommand command) = 0;
-  virtual void focus() = 0;
+  void evaluate_script_for_value(const std::string& source,
+                                 std::function<void(Result<std::string>)> done);
+  void execute_editing_command(EditingCommand command);
+  void focus();
+
+ private:
+  explicit WebView(std::unique_ptr<Native> native);
+
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace capsule::platform

@@ -45,34 +45,45 @@ struct WindowOptions {
   WindowEvents events;
 };
 
-class WebView;
-
 // A top-level window holding an optional menu bar above one web view.
-// Main thread only.
+// Main thread only: every operation checks that it is called there.
 class Window {
  public:
+  // The backend's toolkit objects and state; defined by the backend alone.
+  struct Native;
+
   static Result<std::unique_ptr<Window>> create(WindowOptions options);
 
   // Sets the icon of every window created afterwards; the pixels are referenced.
   static void set_default_icon(const std::uint8_t* rgba, int width, int height);
 
-  virtual ~Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
 
-  virtual void set_title(const std::string& title) = 0;
-  virtual std::string title() const = 0;
+  void set_title(const std::string& title);
+  std::string title() const;
   // Shows the window, brings it to the front and gives it the keyboard focus.
-  virtual void show_and_focus() = 0;
+  void show_and_focus();
   // As if the user pressed the close button: asks WindowEvents::close_requested first.
-  virtual void request_close() = 0;
+  void request_close();
   // Closes the window without asking; WindowEvents::destroyed follows.
-  virtual void close() = 0;
-  virtual void minimize() = 0;
-  virtual void toggle_maximized() = 0;
-  virtual void toggle_fullscreen() = 0;
-  virtual void show_about_dialog(const AboutInfo& about) = 0;
+  void close();
+  void minimize();
+  void toggle_maximized();
+  void toggle_fullscreen();
+  void show_about_dialog(const AboutInfo& about);
 
-  virtual PhysicalSize inner_size() const = 0;
-  virtual double scale_factor() const = 0;
+  PhysicalSize inner_size() const;
+  double scale_factor() const;
+
+ private:
+  // The web view fills the window's content area through the window's native objects.
+  friend class WebView;
+
+  explicit Window(std::unique_ptr<Native> native);
+
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace capsule::platform

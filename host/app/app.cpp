@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "host/menu/default_menu.hpp"
 #include "host/menu/linux_mapping.hpp"
+#include "platform/main_thread.hpp"
 
 namespace capsule::host {
 
@@ -89,7 +90,7 @@ void App::exit_now(int code) {
   loop_->quit();
 }
 
-void App::post(std::function<void()> task) { loop_->post(std::move(task)); }
+void App::post(std::function<void()> task) { platform::post_to_main_thread(std::move(task)); }
 
 void App::install_menu(menu::Menu menu) {
   std::lock_guard lock(menu_mutex_);

@@ -1,13 +1,9 @@
 #include "platform/event_loop.hpp"
 
-#include <unistd.h>
-
-#include <thread>
-
-#include "base/fatal.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/main_thread.hpp"
 
 namespace capsule::platform {
 
@@ -15,10 +11,8 @@ namespace {
 
 class GtkEventLoop final : public EventLoop {
  public:
-  GtkEventLoop() : loop_thread_(std::this_thread::get_id()) {}
-
   void run(std::function<void()> on_ready) override {
-    post(std::move(on_ready));
+    post_to_main_thread(std::move(on_ready));
     gtk_main();
     if (auto failure = gtk::take_held_failure()) std::rethrow_exception(failure);
   }
@@ -27,23 +21,16 @@ class GtkEventLoop final : public EventLoop {
     if (gtk_main_level() > 0) gtk_main_quit();
   }
 
-  void post(std::function<void()> task) override { gtk::post_to_main(std::move(task)); }
-
-  bool on_loop_thread() const override { return std::this_thread::get_id() == loop_thread_; }
-
   std::string application_name() const override {
     const char* name = g_get_application_name();
     return name ? name : "";
   }
-
- private:
-  std::thread::id loop_thread_;
 };
 
 }  // namespace
 
 Result<std::unique_ptr<EventLoop>> EventLoop::create(const ApplicationIdentity& identity) {
-  if (getpid() != gettid()) fatal("the event loop must be created on the main thread");
+  gtk::claim_main_thread();
   // The window class and the Wayland app id both name the desktop entry.
   g_set_prgname(identity.identifier.c_str());
   gdk_set_program_class(identity.identifier.c_str());

@@ -3,7 +3,7 @@
 #include <libsoup/soup.h>
 
 #include "platform/gtk/gobject.hpp"
-#include "platform/gtk/main_thread.hpp"
+#include "platform/main_thread.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -28,11 +28,12 @@ void finish(WebKitURISchemeRequest* request, HttpResponse response) {
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
       body);
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  auto stream = GObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
   const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
 
-  GObjectPtr<WebKitURISchemeResponse> answer(webkit_uri_scheme_response_new(stream.get(), length));
+  auto answer = GObjectRef<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers.entries()) {
@@ -48,13 +49,12 @@ void finish(WebKitURISchemeRequest* request, HttpResponse response) {
 
 class GtkSchemeResponder final : public SchemeResponder {
  public:
-  explicit GtkSchemeResponder(WebKitURISchemeRequest* request) : request_(retain(request)) {}
+  explicit GtkSchemeResponder(WebKitURISchemeRequest* request)
+      : request_(GObjectRef<WebKitURISchemeRequest>::retain(request)) {}
 
   ~GtkSchemeResponder() override {
     // The request object may only be released on the loop thread.
-    if (request_ && !on_main_thread())
-      post_to_main([request = std::shared_ptr<WebKitURISchemeRequest>(request_.release(),
-                                                                      GObjectUnref{})] {});
+    if (request_ && !on_main_thread()) post_to_main_thread([request = std::move(request_)] {});
   }
 
   void respond(HttpResponse response) override {
@@ -64,14 +64,13 @@ class GtkSchemeResponder final : public SchemeResponder {
       request_.reset();
       return;
     }
-    std::shared_ptr<WebKitURISchemeRequest> request(request_.release(), GObjectUnref{});
-    post_to_main([request, response = std::move(response)]() mutable {
+    post_to_main_thread([request = std::move(request_), response = std::move(response)]() mutable {
       finish(request.get(), std::move(response));
     });
   }
 
  private:
-  GObjectPtr<WebKitURISchemeRequest> request_;
+  GObjectRef<WebKitURISchemeRequest> request_;
 };
 
 }  // namespace
@@ -89,7 +88,7 @@ HttpRequest read_scheme_request(WebKitURISchemeRequest* request) {
         },
         &out.headers);
   }
-  GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  auto body = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   out.body = read_body(body.get());
   return out;
 }

@@ -45,7 +45,7 @@ WebKitWebContext* shared_web_context(const std::string& data_store_name) {
   static WebKitWebContext* context = [&] {
     GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), data_store_name.c_str(), nullptr));
     GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), data_store_name.c_str(), nullptr));
-    GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
+    auto data = GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
     WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data.get());
     // Cookies are kept in memory only unless given a file.
