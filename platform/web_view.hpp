@@ -8,24 +8,10 @@
 
 #include "base/http.hpp"
 #include "base/result.hpp"
+#include "platform/scheme.hpp"
 #include "platform/window.hpp"
 
 namespace capsule::platform {
-
-// Finishes one custom-scheme request. Thread-safe: the answer is carried to the
-// loop thread. Dropping it unanswered leaves the page's request pending.
-class SchemeResponder {
- public:
-  virtual ~SchemeResponder() = default;
-  virtual void respond(HttpResponse response) = 0;
-};
-
-using SchemeHandler = std::function<void(HttpRequest, std::unique_ptr<SchemeResponder>)>;
-
-struct CustomScheme {
-  std::string name;
-  SchemeHandler handler;
-};
 
 struct ScriptMessageHandler {
   std::string name;

@@ -258,21 +258,18 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   view_options.initialization_scripts = bridge_->initialization_scripts(label, label);
   view_options.schemes.push_back(
       {std::string(assets::kShellScheme),
-       [this, origin](HttpRequest request, std::unique_ptr<platform::SchemeResponder> responder) {
-         responder->respond(assets::serve_shell_request(*context_.assets, request, origin));
+       [this, origin](HttpRequest request, platform::SchemeResponder responder) {
+         responder.respond(assets::serve_shell_request(*context_.assets, request, origin));
        }});
   view_options.schemes.push_back(
       {std::string(bridge::kIpcScheme),
-       [this, weak_handle](HttpRequest request,
-                           std::unique_ptr<platform::SchemeResponder> responder) {
-         std::shared_ptr<platform::SchemeResponder> shared(std::move(responder));
-         bridge_->handle_scheme_request(
-             std::move(request), weak_handle.lock(),
-             [shared](HttpResponse response) { shared->respond(std::move(response)); });
+       [this, weak_handle](HttpRequest request, platform::SchemeResponder responder) {
+         bridge::handle_scheme_request(bridge_->dispatcher(), std::move(request),
+                                       weak_handle.lock(), std::move(responder));
        }});
   view_options.message_handlers.push_back(
       {std::string(bridge::kIpcMessageHandler), [this, weak_handle](std::string message) {
-         bridge_->handle_script_message(message, weak_handle.lock());
+         bridge::handle_script_message(bridge_->dispatcher(), message, weak_handle.lock());
        }});
   view_options.allow_navigation = [this, weak_handle](const std::string& target) {
     auto parsed = parse_url(target);

@@ -35,7 +35,7 @@ class Dispatcher {
              const PluginRegistry& plugins, Url app_url, TaskRunner run_task);
 
   // A call with a wrong invoke key is dropped: a line on standard error, and
-  // `reply` is never called.
+  // `reply` goes uncalled (a scheme request is then finished by its responder).
   void dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview, ReplyFn reply) const;
 
  private:

@@ -20,30 +20,31 @@ std::string console_error_script(std::string_view message) {
 }  // namespace
 
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
-                           std::shared_ptr<WebviewHandle> webview, SchemeResponder respond) {
+                           std::shared_ptr<WebviewHandle> webview,
+                           platform::SchemeResponder responder) {
   if (request.method == "OPTIONS") {
     HttpResponse response;
     add_cors_headers(response);
     response.headers.add("Access-Control-Allow-Headers", "*");
-    respond(std::move(response));
+    responder.respond(std::move(response));
     return;
   }
   if (request.method != "POST") {
-    respond(scheme_text_response(405, "only POST and OPTIONS are allowed"));
+    responder.respond(scheme_text_response(405, "only POST and OPTIONS are allowed"));
     return;
   }
   if (!webview) {
-    respond(scheme_text_response(500, "failed to acquire webview reference"));
+    responder.respond(scheme_text_response(500, "failed to acquire webview reference"));
     return;
   }
   auto parsed = parse_scheme_request(std::move(request));
   if (!parsed) {
-    respond(scheme_text_response(500, parsed.error().message));
+    responder.respond(scheme_text_response(500, parsed.error().message));
     return;
   }
   dispatcher.dispatch(std::move(*parsed), std::move(webview),
-                      [respond = std::move(respond)](InvokeResponse response) {
-                        respond(scheme_reply(std::move(response)));
+                      [responder = std::move(responder)](InvokeResponse response) {
+                        responder.respond(scheme_reply(std::move(response)));
                       });
 }
 

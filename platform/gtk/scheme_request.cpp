@@ -23,7 +23,7 @@ std::string read_body(GInputStream* stream) {
   return body;
 }
 
-void finish(WebKitURISchemeRequest* request, HttpResponse response) {
+void finish_with_response(WebKitURISchemeRequest* request, HttpResponse response) {
   auto* body = new std::string(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
@@ -47,29 +47,39 @@ void finish(WebKitURISchemeRequest* request, HttpResponse response) {
   webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
-class GtkSchemeResponder final : public SchemeResponder {
+void finish_with_network_error(WebKitURISchemeRequest* request) {
+  GErrorPtr error(g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED,
+                                      "The request was not answered"));
+  webkit_uri_scheme_request_finish_error(request, error.get());
+}
+
+// The engine's request may only be finished, and released, on the main thread: the reference
+// travels there with the answer.
+class GtkSchemeRequest final : public SchemeRequest {
  public:
-  explicit GtkSchemeResponder(WebKitURISchemeRequest* request)
+  explicit GtkSchemeRequest(WebKitURISchemeRequest* request)
       : request_(GObjectRef<WebKitURISchemeRequest>::retain(request)) {}
 
-  ~GtkSchemeResponder() override {
-    // The request object may only be released on the loop thread.
-    if (request_ && !on_main_thread()) post_to_main_thread([request = std::move(request_)] {});
-  }
-
-  void respond(HttpResponse response) override {
-    if (!request_) return;
-    if (on_main_thread()) {
-      finish(request_.get(), std::move(response));
-      request_.reset();
-      return;
-    }
-    post_to_main_thread([request = std::move(request_), response = std::move(response)]() mutable {
-      finish(request.get(), std::move(response));
+  void finish(HttpResponse response) override {
+    on_main([request = std::move(request_), response = std::move(response)]() mutable {
+      finish_with_response(request.get(), std::move(response));
     });
   }
 
+  void fail() override {
+    on_main([request = std::move(request_)] { finish_with_network_error(request.get()); });
+  }
+
  private:
+  template <class Task>
+  static void on_main(Task task) {
+    if (on_main_thread()) {
+      task();
+    } else {
+      post_to_main_thread(std::move(task));
+    }
+  }
+
   GObjectRef<WebKitURISchemeRequest> request_;
 };
 
@@ -93,8 +103,8 @@ HttpRequest read_scheme_request(WebKitURISchemeRequest* request) {
   return out;
 }
 
-std::unique_ptr<SchemeResponder> make_scheme_responder(WebKitURISchemeRequest* request) {
-  return std::make_unique<GtkSchemeResponder>(request);
+SchemeResponder scheme_responder(WebKitURISchemeRequest* request) {
+  return SchemeResponder(std::make_unique<GtkSchemeRequest>(request));
 }
 
 }  // namespace capsule::platform::gtk
