@@ -27,8 +27,6 @@ struct DragEvent {
   std::int32_t y = 0;
 };
 
-enum class EditingCommand { undo, redo, cut, copy, paste, select_all };
-
 struct WebViewOptions {
   std::string url;
   // Run in this order in every main-frame document before the page's own scripts.
@@ -71,7 +69,6 @@ class WebView {
   // once, on a later turn of the main thread.
   void evaluate_script_for_value(const std::string& source,
                                  std::function<void(Result<std::string>)> done);
-  void execute_editing_command(EditingCommand command);
   void focus();
 
  private:

@@ -8,7 +8,6 @@
 
 #include "base/result.hpp"
 #include "platform/geometry.hpp"
-#include "platform/menu.hpp"
 
 namespace capsule::platform {
 
@@ -23,7 +22,7 @@ struct WindowEvents {
   std::function<void(bool focused)> focus_changed;
   std::function<void(double scale_factor, PhysicalSize)> scale_changed;
   std::function<void(Theme)> theme_changed;
-  // Return true to keep the window open.
+  // The close button, or the menu's Close Window. Return true to keep the window open.
   std::function<bool()> close_requested;
   std::function<void()> destroyed;
 };
@@ -41,21 +40,20 @@ struct WindowOptions {
   bool fullscreen = false;
   bool always_on_top = false;
   bool skip_taskbar = false;
-  std::optional<MenuBar> menu_bar;
   WindowEvents events;
 };
 
-// A top-level window holding an optional menu bar above one web view.
-// Main thread only: every operation checks that it is called there.
+class Application;
+
+// A top-level window of the application holding one web view, on GTK below a menu bar of the
+// application's menu. Main thread only: every operation checks that it is called there.
 class Window {
  public:
   // The backend's toolkit objects and state; defined by the backend alone.
   struct Native;
 
-  static Result<std::unique_ptr<Window>> create(WindowOptions options);
-
-  // Sets the icon of every window created afterwards; the pixels are referenced.
-  static void set_default_icon(const std::uint8_t* rgba, int width, int height);
+  // The window must go before the application.
+  static Result<std::unique_ptr<Window>> create(Application& application, WindowOptions options);
 
   ~Window();
   Window(const Window&) = delete;
@@ -65,14 +63,8 @@ class Window {
   std::string title() const;
   // Shows the window, brings it to the front and gives it the keyboard focus.
   void show_and_focus();
-  // As if the user pressed the close button: asks WindowEvents::close_requested first.
-  void request_close();
   // Closes the window without asking; WindowEvents::destroyed follows.
   void close();
-  void minimize();
-  void toggle_maximized();
-  void toggle_fullscreen();
-  void show_about_dialog(const AboutInfo& about);
 
   PhysicalSize inner_size() const;
   double scale_factor() const;

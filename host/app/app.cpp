@@ -5,7 +5,6 @@
 #include "assets/shell_scheme.hpp"
 #include "base/fatal.hpp"
 #include "host/menu/default_menu.hpp"
-#include "host/menu/linux_mapping.hpp"
 #include "platform/main_thread.hpp"
 
 namespace capsule::host {
@@ -26,10 +25,11 @@ Url app_base_url(const config::Config& config) {
 
 }  // namespace
 
-App::App(config::AppContext context, std::unique_ptr<platform::EventLoop> loop, SetupHook setup)
+App::App(config::AppContext context, std::unique_ptr<platform::Application> platform,
+         SetupHook setup)
     : context_(std::move(context)),
       permissions_(std::move(context_.permissions)),
-      loop_(std::move(loop)),
+      platform_(std::move(platform)),
       setup_(std::move(setup)) {}
 
 // Web views go before the windows that hold them.
@@ -39,7 +39,7 @@ App::~App() {
 
 int App::run(RunEventCallback callback) {
   callback_ = std::move(callback);
-  loop_->run([this] { on_ready(); });
+  platform_->run([this] { on_ready(); });
   on_exit();
   std::lock_guard lock(state_mutex_);
   return exit_code_.value_or(0);
@@ -78,24 +78,11 @@ void App::request_exit(std::optional<int> code) {
       std::lock_guard lock(state_mutex_);
       exit_code_ = code.value_or(0);
     }
-    loop_->quit();
+    platform_->quit();
   });
 }
 
-void App::exit_now(int code) {
-  {
-    std::lock_guard lock(state_mutex_);
-    exit_code_ = code;
-  }
-  loop_->quit();
-}
-
 void App::post(std::function<void()> task) { platform::post_to_main_thread(std::move(task)); }
-
-void App::install_menu(menu::Menu menu) {
-  std::lock_guard lock(menu_mutex_);
-  menu_ = menu::linux_menu(menu);
-}
 
 void App::on_window_destroyed(const std::string& label) {
   // The toolkit is still inside the window's destruction: let go of it on a later turn.
@@ -118,12 +105,11 @@ Builder& Builder::setup(SetupHook hook) {
 
 Result<std::unique_ptr<App>> Builder::build(config::AppContext context) {
   const std::string name = context.config.product_name.value_or(context.package_info.name);
-  auto loop = platform::EventLoop::create({name, context.config.identifier});
-  if (!loop) return loop.error();
+  auto platform = platform::Application::create({name, context.config.identifier});
+  if (!platform) return platform.error();
   const config::Image& icon = context.default_window_icon;
-  platform::Window::set_default_icon(icon.rgba.data(), static_cast<int>(icon.width),
-                                     static_cast<int>(icon.height));
-  std::unique_ptr<App> app(new App(std::move(context), std::move(*loop), std::move(setup_)));
+  (*platform)->set_default_window_icon(icon.rgba, icon.width, icon.height);
+  std::unique_ptr<App> app(new App(std::move(context), std::move(*platform), std::move(setup_)));
 
   const auto& package = app->context_.package_info;
   const std::string version = package.version.to_string();
@@ -131,8 +117,8 @@ Result<std::unique_ptr<App>> Builder::build(config::AppContext context) {
   menu::BundleInfoView bundle;
   if (packaging.publisher) bundle.publisher = *packaging.publisher;
   if (packaging.copyright) bundle.copyright = *packaging.copyright;
-  app->install_menu(
-      menu::default_menu({package.name, version}, app->loop_->application_name(), bundle));
+  app->platform_->set_menu(menu::platform_menu(
+      menu::default_menu({package.name, version}, app->platform_->name(), bundle)));
 
   const auto& config = app->context_.config;
   bridge::BridgeOptions options;

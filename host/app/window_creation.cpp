@@ -5,7 +5,6 @@
 #include "assets/shell_scheme.hpp"
 #include "assets/window_origin.hpp"
 #include "host/app/app.hpp"
-#include "host/menu/linux_mapping.hpp"
 #include "host/window/centering.hpp"
 #include "host/window/close_request.hpp"
 #include "host/window/window_events.hpp"
@@ -23,19 +22,6 @@ std::string start_url(const config::WebviewUrl& url) {
   return std::string(assets::kShellOrigin) + (path.starts_with('/') ? "" : "/") + path;
 }
 
-platform::Accelerator accelerator_of(const menu::LinuxShortcut& shortcut) {
-  platform::Accelerator accelerator;
-  if (shortcut.key.kind() == menu::Key::Kind::letter) {
-    accelerator.key = std::string(1, static_cast<char>(shortcut.key.letter() - 'A' + 'a'));
-  } else {
-    accelerator.key = fmt::format("F{}", shortcut.key.function_number());
-  }
-  accelerator.control = shortcut.control;
-  accelerator.alt = shortcut.alt;
-  accelerator.shift = shortcut.shift;
-  return accelerator;
-}
-
 std::optional<platform::LogicalSize> size_limit(const std::optional<double>& width,
                                                 const std::optional<double>& height) {
   if (!width && !height) return std::nullopt;
@@ -43,91 +29,6 @@ std::optional<platform::LogicalSize> size_limit(const std::optional<double>& wid
 }
 
 }  // namespace
-
-platform::MenuBar App::menu_bar_for(const std::string& window_label) {
-  std::lock_guard lock(menu_mutex_);
-  platform::MenuBar bar;
-  if (!menu_) return bar;
-  for (const menu::Submenu& submenu : menu_->submenus) {
-    platform::MenuBarMenu rendered{submenu.title, {}};
-    for (const menu::MenuItem& item : submenu.items) {
-      platform::MenuEntry entry;
-      if (item.is_separator()) {
-        entry.separator = true;
-      } else {
-        entry.label = item.title;
-        if (auto shortcut = menu::linux_shortcut(item))
-          entry.accelerator = accelerator_of(*shortcut);
-        entry.on_activate = [this, window_label, item] { on_menu_action(window_label, item); };
-      }
-      rendered.entries.push_back(std::move(entry));
-    }
-    bar.push_back(std::move(rendered));
-  }
-  return bar;
-}
-
-void App::on_menu_action(const std::string& window_label, const menu::MenuItem& item) {
-  const auto action = item.role ? menu::linux_action(*item.role) : std::nullopt;
-  if (!action) return;
-  auto window = registry_.window(window_label);
-  auto editing = [&](platform::EditingCommand command) {
-    for (const std::string& label : registry_.webviews_of(window_label)) {
-      if (auto webview = registry_.webview(label)) webview->view->execute_editing_command(command);
-    }
-  };
-  using menu::LinuxAction;
-  switch (*action) {
-    case LinuxAction::copy:
-      return editing(platform::EditingCommand::copy);
-    case LinuxAction::cut:
-      return editing(platform::EditingCommand::cut);
-    case LinuxAction::paste:
-      return editing(platform::EditingCommand::paste);
-    case LinuxAction::select_all:
-      return editing(platform::EditingCommand::select_all);
-    case LinuxAction::undo:
-      return editing(platform::EditingCommand::undo);
-    case LinuxAction::redo:
-      return editing(platform::EditingCommand::redo);
-    case LinuxAction::quit:
-      return exit_now(0);
-    case LinuxAction::iconify_all_windows:
-      for (const auto& each : registry_.all_windows()) each->window->minimize();
-      return;
-    case LinuxAction::deiconify_all_windows:
-    case LinuxAction::present_all_windows:
-      for (const auto& each : registry_.all_windows()) each->window->show_and_focus();
-      return;
-    default:
-      break;
-  }
-  if (!window) return;
-  switch (*action) {
-    case LinuxAction::iconify_window:
-      return window->window->minimize();
-    case LinuxAction::toggle_maximized:
-      return window->window->toggle_maximized();
-    case LinuxAction::toggle_fullscreen:
-      return window->window->toggle_fullscreen();
-    case LinuxAction::close_window:
-      return window->window->request_close();
-    case LinuxAction::show_about: {
-      platform::AboutInfo about{context_.package_info.name, std::nullopt, std::nullopt,
-                                std::nullopt, std::nullopt};
-      if (item.about) {
-        if (item.about->name) about.name = *item.about->name;
-        about.version = item.about->version;
-        about.copyright = item.about->copyright;
-        about.comments = item.about->comments;
-        about.website = item.about->website;
-      }
-      return window->window->show_about_dialog(about);
-    }
-    default:
-      return;
-  }
-}
 
 platform::WindowEvents App::window_events(const std::string& label) {
   namespace events = window_events;
@@ -237,10 +138,9 @@ Result<void> App::create_window(const config::WindowConfig& config) {
                             static_cast<double>(monitor->scale_factor)});
     }
   }
-  options.menu_bar = menu_bar_for(label);
   options.events = window_events(label);
 
-  auto window = platform::Window::create(std::move(options));
+  auto window = platform::Window::create(*platform_, std::move(options));
   if (!window) return make_error("failed to create window");
 
   const std::string url = start_url(config.url);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,15 +7,18 @@
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/menu.hpp"
+#include "platform/window.hpp"
 
 namespace capsule::platform::gtk {
 
-// A window's menu bar. Its titles are built and measured before the window is first shown;
-// the menus behind them, with their items and shortcuts, are filled once the window is on its
-// way to the screen, before any input can reach the shortcuts.
+// A window's copy of the application's menu, and the actions of its items. The titles are built
+// and measured before the window is first shown; the menus behind them, with their items and
+// shortcuts, are filled once the window is on its way to the screen, before any input can
+// reach the shortcuts.
 class MenuBar {
  public:
-  explicit MenuBar(platform::MenuBar model);
+  // `menu` as a Linux desktop shows it (linux_menu).
+  MenuBar(Menu menu, Window::Native& window);
   MenuBar(const MenuBar&) = delete;
   MenuBar& operator=(const MenuBar&) = delete;
 
@@ -29,11 +31,16 @@ class MenuBar {
 
  private:
   struct Action {
-    std::function<void()> run;
-    void on_activate(GtkMenuItem*) { run(); }
+    MenuBar& bar;
+    const MenuItem& item;
+    void on_activate(GtkMenuItem*) { bar.carry_out(item); }
   };
 
-  platform::MenuBar model_;
+  GtkWidget* build_item(const MenuItem& item);
+  void carry_out(const MenuItem& item);
+
+  const Menu menu_;
+  Window::Native& window_;
   GtkWidget* bar_ = nullptr;  // owned by the window
   GObjectRef<GtkAccelGroup> accelerators_;
   std::vector<std::unique_ptr<Action>> actions_;

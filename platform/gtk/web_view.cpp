@@ -249,32 +249,6 @@ void WebView::evaluate_script_for_value(const std::string& source, ValueCallback
                                       on_script_value, new ValueCallback(std::move(done)));
 }
 
-void WebView::execute_editing_command(EditingCommand command) {
-  gtk::require_main_thread();
-  const char* name = WEBKIT_EDITING_COMMAND_COPY;
-  switch (command) {
-    case EditingCommand::undo:
-      name = WEBKIT_EDITING_COMMAND_UNDO;
-      break;
-    case EditingCommand::redo:
-      name = WEBKIT_EDITING_COMMAND_REDO;
-      break;
-    case EditingCommand::cut:
-      name = WEBKIT_EDITING_COMMAND_CUT;
-      break;
-    case EditingCommand::copy:
-      name = WEBKIT_EDITING_COMMAND_COPY;
-      break;
-    case EditingCommand::paste:
-      name = WEBKIT_EDITING_COMMAND_PASTE;
-      break;
-    case EditingCommand::select_all:
-      name = WEBKIT_EDITING_COMMAND_SELECT_ALL;
-      break;
-  }
-  webkit_web_view_execute_editing_command(native_->view.get(), name);
-}
-
 void WebView::focus() {
   gtk::require_main_thread();
   gtk_widget_grab_focus(GTK_WIDGET(native_->view.get()));

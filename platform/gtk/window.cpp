@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/gtk/application_native.hpp"
 #include "platform/gtk/font_warmup.hpp"
 #include "platform/gtk/key_routing.hpp"
 #include "platform/gtk/main_thread.hpp"
@@ -12,8 +13,6 @@
 namespace capsule::platform {
 
 namespace {
-
-gtk::GObjectRef<GdkPixbuf> default_icon;
 
 bool theme_is_dark() {
   GtkSettings* settings = gtk_settings_get_default();
@@ -31,16 +30,10 @@ int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
 
-Result<std::unique_ptr<Window>> Window::create(WindowOptions options) {
+Result<std::unique_ptr<Window>> Window::create(Application& application, WindowOptions options) {
   gtk::require_main_thread();
-  return std::unique_ptr<Window>(new Window(std::make_unique<Native>(std::move(options))));
-}
-
-void Window::set_default_icon(const std::uint8_t* rgba, int width, int height) {
-  gtk::require_main_thread();
-  default_icon = gtk::GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
-      rgba, GDK_COLORSPACE_RGB, TRUE, 8, width, height, width * 4, nullptr, nullptr));
-  gtk_window_set_default_icon(default_icon.get());
+  return std::unique_ptr<Window>(
+      new Window(std::make_unique<Native>(*application.native_, std::move(options))));
 }
 
 Window::Window(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -60,70 +53,12 @@ std::string Window::title() const {
 
 void Window::show_and_focus() {
   gtk::require_main_thread();
-  Native& native = *native_;
-  GtkWindow* window = native.window.get();
-  // The menu bar is built and measured only at the first show, when the fonts its titles
-  // need have had the window's set-up to load on a worker.
-  const bool first = !native.shown;
-  native.shown = true;
-  const bool bar = first && native.add_menu_bar_and_size();
-  gtk_widget_show_all(GTK_WIDGET(window));
-  if (bar) {
-    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window)));
-    native.menu_bar->fill_menus(window);
-  }
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
-  if (gdk_window && GDK_IS_X11_WINDOW(gdk_window)) {
-    gtk_window_present_with_time(window, gdk_x11_get_server_time(gdk_window));
-  } else {
-    gtk_window_present(window);
-  }
-  if (native.content) gtk_widget_grab_focus(native.content.get());
-}
-
-void Window::request_close() {
-  gtk::require_main_thread();
-  gtk_window_close(native_->window.get());
+  native_->show_and_focus();
 }
 
 void Window::close() {
   gtk::require_main_thread();
   if (!native_->destroyed) gtk_widget_destroy(GTK_WIDGET(native_->window.get()));
-}
-
-void Window::minimize() {
-  gtk::require_main_thread();
-  gtk_window_iconify(native_->window.get());
-}
-
-void Window::toggle_maximized() {
-  gtk::require_main_thread();
-  GtkWindow* window = native_->window.get();
-  if (gtk_window_is_maximized(window)) {
-    gtk_window_unmaximize(window);
-  } else {
-    gtk_window_maximize(window);
-  }
-}
-
-void Window::toggle_fullscreen() {
-  gtk::require_main_thread();
-  GtkWindow* window = native_->window.get();
-  if (native_->fullscreen) {
-    gtk_window_unfullscreen(window);
-  } else {
-    gtk_window_fullscreen(window);
-  }
-}
-
-void Window::show_about_dialog(const AboutInfo& about) {
-  gtk::require_main_thread();
-  auto text = [](const std::optional<std::string>& value) {
-    return value ? value->c_str() : nullptr;
-  };
-  gtk_show_about_dialog(native_->window.get(), "program-name", about.name.c_str(), "version",
-                        text(about.version), "copyright", text(about.copyright), "comments",
-                        text(about.comments), "website", text(about.website), nullptr);
 }
 
 PhysicalSize Window::inner_size() const {
@@ -136,7 +71,8 @@ double Window::scale_factor() const {
   return gtk_widget_get_scale_factor(GTK_WIDGET(native_->window.get()));
 }
 
-Window::Native::Native(WindowOptions window_options) : options(std::move(window_options)) {
+Window::Native::Native(Application::Native& owner, WindowOptions window_options)
+    : application(owner), options(std::move(window_options)) {
   window = gtk::GObjectRef<GtkWindow>::retain(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
   GtkWindow* toplevel = window.get();
   gtk_window_set_title(toplevel, options.title.c_str());
@@ -169,16 +105,59 @@ Window::Native::Native(WindowOptions window_options) : options(std::move(window_
                                              this);
   last_dark = theme_is_dark();
 
-  if (options.menu_bar) {
-    menu_bar.emplace(std::move(*options.menu_bar));
+  if (!application.menu.submenus.empty()) {
+    menu_bar.emplace(application.menu, *this);
     // The menu titles' fonts load on a worker while the rest of the window is set up.
     gtk::warm_up_fonts(menu_bar->title_text());
   }
+  application.windows.push_back(this);
 }
 
 Window::Native::~Native() {
+  std::erase(application.windows, this);
   signals.disconnect_all();
   if (!destroyed) gtk_widget_destroy(GTK_WIDGET(window.get()));
+}
+
+void Window::Native::show_and_focus() {
+  GtkWindow* toplevel = window.get();
+  // The menu bar is built and measured only at the first show, when the fonts its titles
+  // need have had the window's set-up to load on a worker.
+  const bool first = !shown;
+  shown = true;
+  const bool bar = first && add_menu_bar_and_size();
+  gtk_widget_show_all(GTK_WIDGET(toplevel));
+  if (bar) {
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(toplevel)));
+    menu_bar->fill_menus(toplevel);
+  }
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(toplevel));
+  if (gdk_window && GDK_IS_X11_WINDOW(gdk_window)) {
+    gtk_window_present_with_time(toplevel, gdk_x11_get_server_time(gdk_window));
+  } else {
+    gtk_window_present(toplevel);
+  }
+  if (content) gtk_widget_grab_focus(content.get());
+}
+
+void Window::Native::request_close() { gtk_window_close(window.get()); }
+
+void Window::Native::iconify() { gtk_window_iconify(window.get()); }
+
+void Window::Native::toggle_maximized() {
+  if (gtk_window_is_maximized(window.get())) {
+    gtk_window_unmaximize(window.get());
+  } else {
+    gtk_window_maximize(window.get());
+  }
+}
+
+void Window::Native::toggle_fullscreen() {
+  if (fullscreen) {
+    gtk_window_unfullscreen(window.get());
+  } else {
+    gtk_window_fullscreen(window.get());
+  }
 }
 
 void Window::Native::adopt_content(GtkWidget* web_view) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/application.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/menu_bar.hpp"
@@ -10,9 +11,10 @@
 namespace capsule::platform {
 
 // The toolkit objects behind a Window: a toplevel holding a vertical box, with the menu bar
-// above the content (the web view, which the web view itself packs in).
+// above the content (the web view, which the web view itself packs in). Known to the
+// application while it lives.
 struct Window::Native {
-  explicit Native(WindowOptions window_options);
+  Native(Application::Native& owner, WindowOptions window_options);
   ~Native();
   Native(const Native&) = delete;
   Native& operator=(const Native&) = delete;
@@ -22,6 +24,13 @@ struct Window::Native {
   // Puts the menu bar (titles only) above the content and sizes the window; once, before
   // the first show. Returns whether there is a bar.
   bool add_menu_bar_and_size();
+
+  // What the window and its menu items do.
+  void show_and_focus();
+  void request_close();
+  void iconify();
+  void toggle_maximized();
+  void toggle_fullscreen();
 
   // The web view's size in device pixels; zero before it is packed.
   PhysicalSize content_size() const;
@@ -40,6 +49,7 @@ struct Window::Native {
   void on_theme_setting(GObject*, GParamSpec*);
   void on_content_allocate(GtkWidget*, GtkAllocation* allocation);
 
+  Application::Native& application;
   WindowOptions options;
   gtk::GObjectRef<GtkWindow> window;
   GtkWidget* box = nullptr;  // the window's child
