@@ -8,7 +8,6 @@
 
 #include "config/context.hpp"
 #include "config/permissions/permission_gate.hpp"
-#include "host/app/host_webview.hpp"
 #include "host/app/resource_table.hpp"
 #include "host/app/run_event.hpp"
 #include "host/bridge/bridge.hpp"
@@ -49,11 +48,16 @@ class App {
   friend class Builder;
   App(config::AppContext context, std::unique_ptr<platform::Application> platform, SetupHook setup);
 
+  // The run's start and end (app.cpp).
   void on_ready();
   void on_exit();
   void report(const RunEvent& event);
 
+  // A configured window and its web view (window_creation.cpp).
   Result<void> create_window(const config::WindowConfig& window);
+
+  // What a window's events do (window_event_handlers.cpp): they reach the pages' listeners, a
+  // page may take the close over, and the last window gone ends the run.
   platform::WindowEvents window_events(const std::string& label);
   void emit_window_event(const std::string& label, std::string_view event,
                          const nlohmann::json& payload);
@@ -67,7 +71,6 @@ class App {
   SetupHook setup_;
   RunEventCallback callback_;
   Registry registry_;
-  WebviewDirectory webviews_{registry_};
   ResourceTable resources_;
 
   std::mutex state_mutex_;
@@ -75,24 +78,6 @@ class App {
 
   // Last: its workers stop before anything they may use goes.
   std::unique_ptr<bridge::Bridge> bridge_;
-};
-
-// Assembles the application: the shell's defaults, the program's setup hook,
-// then the context.
-class Builder {
- public:
-  // Plugins are registered in the order they are added, before the built-in ones.
-  Builder& plugin(std::unique_ptr<bridge::Plugin> plugin);
-  Builder& setup(SetupHook hook);
-
-  // On the main thread: creates the platform's application, installs the default menu,
-  // registers the plugins and the built-in command groups and initialises them.
-  // Fails when the toolkit cannot start or a plugin cannot be set up.
-  Result<std::unique_ptr<App>> build(config::AppContext context);
-
- private:
-  std::vector<std::unique_ptr<bridge::Plugin>> plugins_;
-  SetupHook setup_;
 };
 
 }  // namespace capsule::host

@@ -1,8 +1,5 @@
 #include "host/bridge/transports.hpp"
 
-#include <atomic>
-#include <thread>
-
 #include "host/bridge/origin.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
@@ -65,22 +62,14 @@ void handle_script_message(const Dispatcher& dispatcher, std::string_view messag
   }
   const std::uint32_t callback = parsed->callback;
   const std::uint32_t error = parsed->error;
-  // A reply given while the dispatch still runs here answers inside the message's own
-  // callback, as the scheme transport does; one from a worker goes through the loop.
-  auto dispatching = std::make_shared<std::atomic<bool>>(true);
   auto page = webview;
-  dispatcher.dispatch(std::move(*parsed), std::move(webview),
-                      [page = std::move(page), callback, error, dispatching,
-                       dispatch_thread = std::this_thread::get_id()](InvokeResponse response) {
-                        std::string script = fallback_reply_script(response, callback, error);
-                        // A page that is gone has no callback left to run.
-                        if (dispatching->load() && std::this_thread::get_id() == dispatch_thread) {
-                          (void)page->evaluate_script_now(std::move(script));
-                        } else {
-                          (void)page->evaluate_script(std::move(script));
-                        }
-                      });
-  dispatching->store(false);
+  // A reply given during the dispatch is evaluated inside the message's own callback; one
+  // from a worker goes through the loop. A page that is gone has no callback left to run.
+  dispatcher.dispatch(
+      std::move(*parsed), std::move(webview),
+      [page = std::move(page), callback, error](InvokeResponse response) {
+        (void)page->evaluate_script(fallback_reply_script(response, callback, error));
+      });
 }
 
 }  // namespace capsule::bridge
