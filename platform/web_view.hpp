@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace capsule::platform {
 
+// The page's window.webkit.messageHandlers.<name>.postMessage.
 struct ScriptMessageHandler {
   std::string name;
   // The page posted a string; other message bodies are ignored.
@@ -27,10 +29,13 @@ struct DragEvent {
   std::int32_t y = 0;
 };
 
+// Every callback is called on the main thread, and never after the web view is gone.
 struct WebViewOptions {
   std::string url;
   // Run in this order in every main-frame document before the page's own scripts.
   std::vector<std::string> initialization_scripts;
+  // Requests of each scheme from this view go to its handler; a page of any origin may fetch
+  // them.
   std::vector<CustomScheme> schemes;
   std::vector<ScriptMessageHandler> message_handlers;
   std::optional<std::string> user_agent;
@@ -40,7 +45,6 @@ struct WebViewOptions {
   std::function<void(DragEvent)> on_drag;
   // Asked for every navigation; false cancels it.
   std::function<bool(const std::string& url)> allow_navigation;
-  std::function<void(const std::string& url)> page_loaded;
   // The engine's content process died; the view is blank until something loads.
   std::function<void()> web_process_terminated;
 };
@@ -60,13 +64,12 @@ class WebView {
   WebView& operator=(const WebView&) = delete;
 
   void load_url(const std::string& url);
-  void reload();
   // Empty before content has begun loading.
   std::string url() const;
   // Fire and forget; errors of the script stay in the page.
   void evaluate_script(const std::string& source);
-  // Gives `done` the script's completion value as JSON text, or the reason there is none,
-  // once, on a later turn of the main thread.
+  // Gives `done` the script's completion value as JSON text ("true", "[1,2]"), or the
+  // reason there is none, once, on a later turn of the main thread.
   void evaluate_script_for_value(const std::string& source,
                                  std::function<void(Result<std::string>)> done);
   void focus();

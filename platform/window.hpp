@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +12,7 @@ namespace capsule::platform {
 
 enum class Theme { light, dark };
 
-// Called on the loop thread. Sizes are of the content area (the web view).
+// Called on the main thread. Sizes are of the content area (the web view), in device pixels.
 struct WindowEvents {
   std::function<void(PhysicalSize)> resized;
   // The outer (frame) top-left corner, from the top-left of the primary monitor;
@@ -60,14 +59,10 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   void set_title(const std::string& title);
-  std::string title() const;
   // Shows the window, brings it to the front and gives it the keyboard focus.
   void show_and_focus();
   // Closes the window without asking; WindowEvents::destroyed follows.
   void close();
-
-  PhysicalSize inner_size() const;
-  double scale_factor() const;
 
  private:
   // The web view fills the window's content area through the window's native objects.

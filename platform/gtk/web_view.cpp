@@ -74,7 +74,6 @@ struct WebView::Native {
                             WebKitPolicyDecisionType type);
   GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*);
   gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request);
-  void on_load_changed(WebKitWebView*, WebKitLoadEvent event);
   void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason);
 
   WebViewOptions options;
@@ -135,7 +134,6 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
   signals.connect<&Native::on_decide_policy>(view.get(), "decide-policy", this);
   signals.connect<&Native::on_create>(view.get(), "create", this);
   signals.connect<&Native::on_permission_request>(view.get(), "permission-request", this);
-  signals.connect<&Native::on_load_changed>(view.get(), "load-changed", this);
   signals.connect<&Native::on_web_process_terminated>(view.get(), "web-process-terminated", this);
   if (options.on_drag) drop_handler.emplace(GTK_WIDGET(view.get()), options.on_drag);
   mouse_navigation.emplace(view.get());
@@ -198,12 +196,6 @@ gboolean WebView::Native::on_permission_request(WebKitWebView*, WebKitPermission
   return TRUE;
 }
 
-void WebView::Native::on_load_changed(WebKitWebView*, WebKitLoadEvent event) {
-  if (event != WEBKIT_LOAD_FINISHED || !options.page_loaded) return;
-  const char* uri = webkit_web_view_get_uri(view.get());
-  options.page_loaded(uri ? uri : "");
-}
-
 void WebView::Native::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason) {
   if (options.web_process_terminated) options.web_process_terminated();
 }
@@ -221,11 +213,6 @@ WebView::~WebView() { gtk::require_main_thread(); }
 void WebView::load_url(const std::string& url) {
   gtk::require_main_thread();
   webkit_web_view_load_uri(native_->view.get(), url.c_str());
-}
-
-void WebView::reload() {
-  gtk::require_main_thread();
-  webkit_web_view_reload(native_->view.get());
 }
 
 std::string WebView::url() const {

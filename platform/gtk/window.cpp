@@ -45,12 +45,6 @@ void Window::set_title(const std::string& title) {
   gtk_window_set_title(native_->window.get(), title.c_str());
 }
 
-std::string Window::title() const {
-  gtk::require_main_thread();
-  const char* title = gtk_window_get_title(native_->window.get());
-  return title ? title : "";
-}
-
 void Window::show_and_focus() {
   gtk::require_main_thread();
   native_->show_and_focus();
@@ -59,16 +53,6 @@ void Window::show_and_focus() {
 void Window::close() {
   gtk::require_main_thread();
   if (!native_->destroyed) gtk_widget_destroy(GTK_WIDGET(native_->window.get()));
-}
-
-PhysicalSize Window::inner_size() const {
-  gtk::require_main_thread();
-  return native_->content_size();
-}
-
-double Window::scale_factor() const {
-  gtk::require_main_thread();
-  return gtk_widget_get_scale_factor(GTK_WIDGET(native_->window.get()));
 }
 
 Window::Native::Native(Application::Native& owner, WindowOptions window_options)
