@@ -25,6 +25,17 @@ class BenchWebview final : public WebviewHandle {
   Result<void> evaluate_script(std::string) override { return {}; }
 };
 
+// Counts the bytes of the answers it is finished with.
+class CountingRequest final : public platform::SchemeRequest {
+ public:
+  explicit CountingRequest(std::size_t& answered) : answered_(answered) {}
+  void finish(HttpResponse response) override { answered_ += response.body.size(); }
+  void fail() override {}
+
+ private:
+  std::size_t& answered_;
+};
+
 class NoWebviews final : public WebviewDirectory {
  public:
   std::shared_ptr<WebviewHandle> find(const std::string&) const override { return nullptr; }
@@ -59,7 +70,7 @@ void BM_ParseAndDispatchRefusedCall(benchmark::State& state) {
   std::size_t answered = 0;
   for (auto _ : state) {
     handle_scheme_request(dispatcher, call, webview,
-                          [&answered](HttpResponse response) { answered += response.body.size(); });
+                          platform::SchemeResponder(std::make_unique<CountingRequest>(answered)));
   }
   benchmark::DoNotOptimize(answered);
 }

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "base/glob.hpp"
 #include "base/fatal.hpp"
+#include "base/glob.hpp"
 #include "config/permissions/permission_gate.hpp"
 #include "host/bridge/builtin_plugins.hpp"
 #include "host/bridge/channel.hpp"
 #include "host/bridge/dispatcher.hpp"
 #include "host/bridge/events.hpp"
 #include "host/bridge/plugin_registry.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::fuzzing {
 

@@ -1,40 +1,160 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+// The application menu as the host models it and every backend receives it: items by role, with
+// shortcuts in the model's own terms (Command+Q), and which submenus the system fills. Each
+// backend maps roles to its own items and keys and carries their actions out itself.
 namespace capsule::platform {
 
-struct Accelerator {
-  std::string key;  // the toolkit's key name: "c", "F11", "q"
+// The predefined items whose action the system carries out.
+enum class Role {
+  copy,
+  cut,
+  paste,
+  select_all,
+  undo,
+  redo,
+  minimize,
+  maximize,  // "Zoom"
+  fullscreen,
+  hide,
+  hide_others,
+  show_all,
+  close_window,  // like the window's close button: the close request comes first
+  quit,          // ends the event loop at once, with no close request; the status is 0
+  about,         // the application's About panel
+  services,
+  bring_all_to_front,
+};
+
+inline constexpr Role kAllRoles[] = {
+    Role::copy,
+    Role::cut,
+    Role::paste,
+    Role::select_all,
+    Role::undo,
+    Role::redo,
+    Role::minimize,
+    Role::maximize,
+    Role::fullscreen,
+    Role::hide,
+    Role::hide_others,
+    Role::show_all,
+    Role::close_window,
+    Role::quit,
+    Role::about,
+    Role::services,
+    Role::bring_all_to_front,
+};
+
+// A key as keyboards label it: a letter A–Z or a function key F1–F35.
+class Key {
+ public:
+  enum class Kind : std::uint8_t { letter, function };
+
+  // Lower-case letters name the same key as upper-case ones.
+  static constexpr Key letter(char c) {
+    return Key(Kind::letter, static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+  }
+  static constexpr Key function(int number) {
+    return Key(Kind::function, static_cast<std::uint8_t>(number));
+  }
+
+  constexpr Kind kind() const { return kind_; }
+  // The upper-case letter of a letter key.
+  constexpr char letter() const { return static_cast<char>(code_); }
+  // N of the function key FN.
+  constexpr int function_number() const { return code_; }
+
+  friend constexpr bool operator==(const Key&, const Key&) = default;
+
+ private:
+  constexpr Key(Kind kind, std::uint8_t code) : kind_(kind), code_(code) {}
+
+  Kind kind_;
+  std::uint8_t code_;
+};
+
+// `primary` is the platform's command modifier: Command on macOS, Ctrl on Linux. `control` is
+// the Control key itself, which on macOS is a modifier of its own beside Command.
+struct Modifiers {
+  bool primary = false;
   bool control = false;
+  bool alt = false;  // Option on macOS
   bool shift = false;
-  bool alt = false;
-  bool super = false;
+
+  friend constexpr bool operator==(const Modifiers&, const Modifiers&) = default;
 };
 
-struct MenuEntry {
-  bool separator = false;
-  std::string label;  // "&" marks the mnemonic, "&&" is a literal "&"
-  std::optional<Accelerator> accelerator;
-  std::function<void()> on_activate;
+struct Shortcut {
+  Modifiers modifiers;
+  Key key;
+
+  friend constexpr bool operator==(const Shortcut&, const Shortcut&) = default;
 };
 
-struct MenuBarMenu {
-  std::string title;  // same marker rules as MenuEntry::label
-  std::vector<MenuEntry> entries;
+// Straight RGBA pixels, four bytes a pixel, rows top to bottom.
+struct AboutIcon {
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+
+  friend bool operator==(const AboutIcon&, const AboutIcon&) = default;
 };
 
-using MenuBar = std::vector<MenuBarMenu>;
-
-struct AboutInfo {
-  std::string name;
+// What the About panel shows; an entry left out is taken from the application bundle where the
+// system has it. Authors, comments, license and website are not shown on macOS; GTK shows no
+// short version and no credits, and authors there would add a Credits page.
+struct AboutData {
+  std::optional<std::string> name;
   std::optional<std::string> version;
+  std::optional<std::string> short_version;
   std::optional<std::string> copyright;
+  std::optional<std::string> credits;
+  std::optional<std::vector<std::string>> authors;
   std::optional<std::string> comments;
+  std::optional<std::string> license;
   std::optional<std::string> website;
+  std::optional<AboutIcon> icon;
+
+  friend bool operator==(const AboutData&, const AboutData&) = default;
+};
+
+// A separator, an item of a role, or a custom item, whose action is the host's. Titles mark
+// their mnemonic with "&" before the letter ("&&" is a literal "&"); backends turn the markers
+// into their own syntax.
+struct MenuItem {
+  std::optional<Role> role;
+  std::string title;
+  std::optional<Shortcut> shortcut;
+  std::optional<AboutData> about;  // only on an About item, and optional there too
+  // A custom item's action, run on the main thread; empty for role items and separators.
+  std::function<void()> on_activate;
+
+  static MenuItem separator() { return {}; }
+
+  bool is_separator() const { return !role && !on_activate; }
+};
+
+struct Submenu {
+  std::string title;  // with mnemonic markers, like item titles
+  bool enabled = true;
+  std::vector<MenuItem> items;
+};
+
+// Plain data: it may be built on any thread and is handed to the application (application.hpp).
+struct Menu {
+  std::vector<Submenu> submenus;
+  // The submenus the system fills or searches: the window list and the help search. GTK has
+  // neither and shows them as they are.
+  std::optional<std::size_t> window_menu;
+  std::optional<std::size_t> help_menu;
 };
 
 }  // namespace capsule::platform

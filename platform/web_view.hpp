@@ -3,30 +3,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/http.hpp"
 #include "base/result.hpp"
+#include "platform/scheme.hpp"
 #include "platform/window.hpp"
 
 namespace capsule::platform {
 
-// Finishes one custom-scheme request. Thread-safe: the answer is carried to the
-// loop thread. Dropping it unanswered leaves the page's request pending.
-class SchemeResponder {
- public:
-  virtual ~SchemeResponder() = default;
-  virtual void respond(HttpResponse response) = 0;
-};
-
-using SchemeHandler = std::function<void(HttpRequest, std::unique_ptr<SchemeResponder>)>;
-
-struct CustomScheme {
-  std::string name;
-  SchemeHandler handler;
-};
-
+// The page's window.webkit.messageHandlers.<name>.postMessage.
 struct ScriptMessageHandler {
   std::string name;
   // The page posted a string; other message bodies are ignored.
@@ -41,12 +29,13 @@ struct DragEvent {
   std::int32_t y = 0;
 };
 
-enum class EditingCommand { undo, redo, cut, copy, paste, select_all };
-
+// Every callback is called on the main thread, and never after the web view is gone.
 struct WebViewOptions {
   std::string url;
   // Run in this order in every main-frame document before the page's own scripts.
   std::vector<std::string> initialization_scripts;
+  // Requests of each scheme from this view go to its handler; a page of any origin may fetch
+  // them.
   std::vector<CustomScheme> schemes;
   std::vector<ScriptMessageHandler> message_handlers;
   std::optional<std::string> user_agent;
@@ -56,29 +45,39 @@ struct WebViewOptions {
   std::function<void(DragEvent)> on_drag;
   // Asked for every navigation; false cancels it.
   std::function<bool(const std::string& url)> allow_navigation;
-  std::function<void(const std::string& url)> page_loaded;
   // The engine's content process died; the view is blank until something loads.
   std::function<void()> web_process_terminated;
 };
 
-// A web view filling a window's content area. Main thread only.
+// A web view filling a window's content area. Main thread only: every operation checks that
+// it is called there.
 class WebView {
  public:
+  // The backend's engine objects and state; defined by the backend alone.
+  struct Native;
+
+  // Loads `options.url` at once. The window must outlive the web view.
   static Result<std::unique_ptr<WebView>> create(Window& window, WebViewOptions options);
 
-  virtual ~WebView() = default;
+  ~WebView();
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
 
-  virtual void load_url(const std::string& url) = 0;
-  virtual void reload() = 0;
-  virtual std::string url() const = 0;
+  void load_url(const std::string& url);
+  // Empty before content has begun loading.
+  std::string url() const;
   // Fire and forget; errors of the script stay in the page.
-  virtual void evaluate_script(const std::string& source) = 0;
-  // Gives `done` the script's completion value as JSON text, or the reason there is none,
-  // once, on a later turn of the main thread.
-  virtual void evaluate_script_for_value(const std::string& source,
-                                         std::function<void(Result<std::string>)> done) = 0;
-  virtual void execute_editing_command(EditingCommand command) = 0;
-  virtual void focus() = 0;
+  void evaluate_script(const std::string& source);
+  // Gives `done` the script's completion value as JSON text ("true", "[1,2]"), or the
+  // reason there is none, once, on a later turn of the main thread.
+  void evaluate_script_for_value(const std::string& source,
+                                 std::function<void(Result<std::string>)> done);
+  void focus();
+
+ private:
+  explicit WebView(std::unique_ptr<Native> native);
+
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace capsule::platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,13 +7,12 @@
 
 #include "base/result.hpp"
 #include "platform/geometry.hpp"
-#include "platform/menu.hpp"
 
 namespace capsule::platform {
 
 enum class Theme { light, dark };
 
-// Called on the loop thread. Sizes are of the content area (the web view).
+// Called on the main thread. Sizes are of the content area (the web view), in device pixels.
 struct WindowEvents {
   std::function<void(PhysicalSize)> resized;
   // The outer (frame) top-left corner, from the top-left of the primary monitor;
@@ -23,7 +21,7 @@ struct WindowEvents {
   std::function<void(bool focused)> focus_changed;
   std::function<void(double scale_factor, PhysicalSize)> scale_changed;
   std::function<void(Theme)> theme_changed;
-  // Return true to keep the window open.
+  // The close button, or the menu's Close Window. Return true to keep the window open.
   std::function<bool()> close_requested;
   std::function<void()> destroyed;
 };
@@ -41,38 +39,38 @@ struct WindowOptions {
   bool fullscreen = false;
   bool always_on_top = false;
   bool skip_taskbar = false;
-  std::optional<MenuBar> menu_bar;
   WindowEvents events;
 };
 
-class WebView;
+class Application;
 
-// A top-level window holding an optional menu bar above one web view.
-// Main thread only.
+// A top-level window of the application holding one web view, on GTK below a menu bar of the
+// application's menu. Main thread only: every operation checks that it is called there.
 class Window {
  public:
-  static Result<std::unique_ptr<Window>> create(WindowOptions options);
+  // The backend's toolkit objects and state; defined by the backend alone.
+  struct Native;
 
-  // Sets the icon of every window created afterwards; the pixels are referenced.
-  static void set_default_icon(const std::uint8_t* rgba, int width, int height);
+  // The window must go before the application.
+  static Result<std::unique_ptr<Window>> create(Application& application, WindowOptions options);
 
-  virtual ~Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
 
-  virtual void set_title(const std::string& title) = 0;
-  virtual std::string title() const = 0;
+  void set_title(const std::string& title);
   // Shows the window, brings it to the front and gives it the keyboard focus.
-  virtual void show_and_focus() = 0;
-  // As if the user pressed the close button: asks WindowEvents::close_requested first.
-  virtual void request_close() = 0;
+  void show_and_focus();
   // Closes the window without asking; WindowEvents::destroyed follows.
-  virtual void close() = 0;
-  virtual void minimize() = 0;
-  virtual void toggle_maximized() = 0;
-  virtual void toggle_fullscreen() = 0;
-  virtual void show_about_dialog(const AboutInfo& about) = 0;
+  void close();
 
-  virtual PhysicalSize inner_size() const = 0;
-  virtual double scale_factor() const = 0;
+ private:
+  // The web view fills the window's content area through the window's native objects.
+  friend class WebView;
+
+  explicit Window(std::unique_ptr<Native> native);
+
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace capsule::platform

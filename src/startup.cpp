@@ -9,7 +9,7 @@
 #include "base/fatal.hpp"
 #include "base/stack_thread.hpp"
 #include "components/opener/opener_plugin.hpp"
-#include "host/app/app.hpp"
+#include "host/app/builder.hpp"
 #include "src/setup_hook.hpp"
 
 namespace capsule {

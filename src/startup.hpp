@@ -6,7 +6,7 @@
 
 #include "components/opener/system_opener.hpp"
 #include "config/context.hpp"
-#include "host/bridge/plugin.hpp"
+#include "plugin_api/plugin.hpp"
 
 namespace capsule {
 

@@ -5,7 +5,7 @@
 #include "base/result.hpp"
 #include "components/opener/scope.hpp"
 #include "components/opener/system_opener.hpp"
-#include "host/bridge/command_args.hpp"
+#include "plugin_api/command_args.hpp"
 
 namespace capsule::opener {
 

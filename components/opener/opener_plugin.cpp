@@ -7,7 +7,7 @@
 #include "click_interception_js.hpp"
 #include "components/opener/commands.hpp"
 #include "components/opener/desktop_opener.hpp"
-#include "host/bridge/script_template.hpp"
+#include "plugin_api/script_template.hpp"
 
 namespace capsule::opener {
 
@@ -28,7 +28,8 @@ OpenerPlugin::OpenerPlugin(OpenerSettings settings, std::shared_ptr<SystemOpener
 
 std::optional<std::string> OpenerPlugin::page_script() const {
   if (!settings_.intercept_clicks) return std::nullopt;
-  return bridge::with_source_url(embedded::click_interception_js, "opener/click-interception.js");
+  return bridge::with_source_url(embedded::click_interception_js,
+                                 "components/opener/click_interception.js");
 }
 
 bool OpenerPlugin::handles(std::string_view command) const {

@@ -9,7 +9,7 @@
 #include "components/opener/scope.hpp"
 #include "components/opener/system_opener.hpp"
 #include "config/permissions/permission_gate.hpp"
-#include "host/bridge/plugin.hpp"
+#include "plugin_api/plugin.hpp"
 
 namespace capsule::opener {
 

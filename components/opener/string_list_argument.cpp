@@ -1,6 +1,6 @@
 #include "components/opener/string_list_argument.hpp"
 
-#include "host/bridge/json_value.hpp"
+#include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
 

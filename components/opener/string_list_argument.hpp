@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.hpp"
-#include "host/bridge/command_args.hpp"
+#include "plugin_api/command_args.hpp"
 
 namespace capsule::bridge {
 

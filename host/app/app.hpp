@@ -5,18 +5,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "config/context.hpp"
 #include "config/permissions/permission_gate.hpp"
-#include "host/app/host_webview.hpp"
 #include "host/app/resource_table.hpp"
 #include "host/app/run_event.hpp"
 #include "host/bridge/bridge.hpp"
-#include "host/menu/menu.hpp"
 #include "host/window/close_request.hpp"
 #include "host/window/registry.hpp"
-#include "platform/event_loop.hpp"
+#include "platform/application.hpp"
 
 namespace capsule::host {
 
@@ -25,8 +22,8 @@ class App;
 using SetupHook = std::function<Result<void>(App&)>;
 using RunEventCallback = std::function<void(const RunEvent&)>;
 
-// The running application: it owns the context, the event loop, the menu and
-// every window and web view, and carries the start-up and shut-down duties.
+// The running application: it owns the context, the platform's application (the event loop
+// and the menu) and every window and web view, and carries the start-up and shut-down duties.
 class App {
  public:
   ~App();
@@ -39,8 +36,6 @@ class App {
   // Thread-safe. The loop ends after the request has been reported; without a
   // code the status is 0.
   void request_exit(std::optional<int> code = std::nullopt);
-  // Ends the loop at once with `code`, without asking any window (Quit).
-  void exit_now(int code);
 
   // Thread-safe; `task` runs on the main thread on a later turn.
   void post(std::function<void()> task);
@@ -51,59 +46,38 @@ class App {
 
  private:
   friend class Builder;
-  App(config::AppContext context, std::unique_ptr<platform::EventLoop> loop, SetupHook setup);
+  App(config::AppContext context, std::unique_ptr<platform::Application> platform, SetupHook setup);
 
-  void install_menu(menu::Menu menu);
+  // The run's start and end (app.cpp).
   void on_ready();
   void on_exit();
   void report(const RunEvent& event);
 
+  // A configured window and its web view (window_creation.cpp).
   Result<void> create_window(const config::WindowConfig& window);
+
+  // What a window's events do (window_event_handlers.cpp): they reach the pages' listeners, a
+  // page may take the close over, and the last window gone ends the run.
   platform::WindowEvents window_events(const std::string& label);
   void emit_window_event(const std::string& label, std::string_view event,
                          const nlohmann::json& payload);
   void confirm_close_takeover(const std::string& label, CloseListeners listeners);
   void emit_drag_event(const std::string& window_label, const platform::DragEvent& drag);
-  platform::MenuBar menu_bar_for(const std::string& window_label);
-  void on_menu_action(const std::string& window_label, const menu::MenuItem& item);
   void on_window_destroyed(const std::string& label);
 
   config::AppContext context_;
   acl::PermissionGate permissions_;
-  std::unique_ptr<platform::EventLoop> loop_;
+  std::unique_ptr<platform::Application> platform_;
   SetupHook setup_;
   RunEventCallback callback_;
   Registry registry_;
-  WebviewDirectory webviews_{registry_};
   ResourceTable resources_;
 
-  std::mutex menu_mutex_;
-  std::optional<menu::Menu> menu_;
-
   std::mutex state_mutex_;
-  std::thread::id main_thread_;
   std::optional<int> exit_code_;
 
   // Last: its workers stop before anything they may use goes.
   std::unique_ptr<bridge::Bridge> bridge_;
-};
-
-// Assembles the application: the shell's defaults, the program's setup hook,
-// then the context.
-class Builder {
- public:
-  // Plugins are registered in the order they are added, before the built-in ones.
-  Builder& plugin(std::unique_ptr<bridge::Plugin> plugin);
-  Builder& setup(SetupHook hook);
-
-  // On the main thread: creates the event loop, installs the default menu,
-  // registers the plugins and the built-in command groups and initialises them.
-  // Fails when the toolkit cannot start or a plugin cannot be set up.
-  Result<std::unique_ptr<App>> build(config::AppContext context);
-
- private:
-  std::vector<std::unique_ptr<bridge::Plugin>> plugins_;
-  SetupHook setup_;
 };
 
 }  // namespace capsule::host

@@ -5,9 +5,8 @@
 #include "assets/shell_scheme.hpp"
 #include "assets/window_origin.hpp"
 #include "host/app/app.hpp"
-#include "host/menu/linux_mapping.hpp"
+#include "host/app/webview.hpp"
 #include "host/window/centering.hpp"
-#include "host/window/close_request.hpp"
 #include "host/window/window_events.hpp"
 #include "platform/screen.hpp"
 #include "platform/web_view.hpp"
@@ -23,19 +22,6 @@ std::string start_url(const config::WebviewUrl& url) {
   return std::string(assets::kShellOrigin) + (path.starts_with('/') ? "" : "/") + path;
 }
 
-platform::Accelerator accelerator_of(const menu::LinuxShortcut& shortcut) {
-  platform::Accelerator accelerator;
-  if (shortcut.key.kind() == menu::Key::Kind::letter) {
-    accelerator.key = std::string(1, static_cast<char>(shortcut.key.letter() - 'A' + 'a'));
-  } else {
-    accelerator.key = fmt::format("F{}", shortcut.key.function_number());
-  }
-  accelerator.control = shortcut.control;
-  accelerator.alt = shortcut.alt;
-  accelerator.shift = shortcut.shift;
-  return accelerator;
-}
-
 std::optional<platform::LogicalSize> size_limit(const std::optional<double>& width,
                                                 const std::optional<double>& height) {
   if (!width && !height) return std::nullopt;
@@ -43,167 +29,6 @@ std::optional<platform::LogicalSize> size_limit(const std::optional<double>& wid
 }
 
 }  // namespace
-
-platform::MenuBar App::menu_bar_for(const std::string& window_label) {
-  std::lock_guard lock(menu_mutex_);
-  platform::MenuBar bar;
-  if (!menu_) return bar;
-  for (const menu::Submenu& submenu : menu_->submenus) {
-    platform::MenuBarMenu rendered{submenu.title, {}};
-    for (const menu::MenuItem& item : submenu.items) {
-      platform::MenuEntry entry;
-      if (item.is_separator()) {
-        entry.separator = true;
-      } else {
-        entry.label = item.title;
-        if (auto shortcut = menu::linux_shortcut(item))
-          entry.accelerator = accelerator_of(*shortcut);
-        entry.on_activate = [this, window_label, item] { on_menu_action(window_label, item); };
-      }
-      rendered.entries.push_back(std::move(entry));
-    }
-    bar.push_back(std::move(rendered));
-  }
-  return bar;
-}
-
-void App::on_menu_action(const std::string& window_label, const menu::MenuItem& item) {
-  const auto action = item.role ? menu::linux_action(*item.role) : std::nullopt;
-  if (!action) return;
-  auto window = registry_.window(window_label);
-  auto editing = [&](platform::EditingCommand command) {
-    for (const std::string& label : registry_.webviews_of(window_label)) {
-      if (auto webview = registry_.webview(label)) webview->view->execute_editing_command(command);
-    }
-  };
-  using menu::LinuxAction;
-  switch (*action) {
-    case LinuxAction::copy:
-      return editing(platform::EditingCommand::copy);
-    case LinuxAction::cut:
-      return editing(platform::EditingCommand::cut);
-    case LinuxAction::paste:
-      return editing(platform::EditingCommand::paste);
-    case LinuxAction::select_all:
-      return editing(platform::EditingCommand::select_all);
-    case LinuxAction::undo:
-      return editing(platform::EditingCommand::undo);
-    case LinuxAction::redo:
-      return editing(platform::EditingCommand::redo);
-    case LinuxAction::quit:
-      return exit_now(0);
-    case LinuxAction::iconify_all_windows:
-      for (const auto& each : registry_.all_windows()) each->window->minimize();
-      return;
-    case LinuxAction::deiconify_all_windows:
-    case LinuxAction::present_all_windows:
-      for (const auto& each : registry_.all_windows()) each->window->show_and_focus();
-      return;
-    default:
-      break;
-  }
-  if (!window) return;
-  switch (*action) {
-    case LinuxAction::iconify_window:
-      return window->window->minimize();
-    case LinuxAction::toggle_maximized:
-      return window->window->toggle_maximized();
-    case LinuxAction::toggle_fullscreen:
-      return window->window->toggle_fullscreen();
-    case LinuxAction::close_window:
-      return window->window->request_close();
-    case LinuxAction::show_about: {
-      platform::AboutInfo about{context_.package_info.name, std::nullopt, std::nullopt,
-                                std::nullopt, std::nullopt};
-      if (item.about) {
-        if (item.about->name) about.name = *item.about->name;
-        about.version = item.about->version;
-        about.copyright = item.about->copyright;
-        about.comments = item.about->comments;
-        about.website = item.about->website;
-      }
-      return window->window->show_about_dialog(about);
-    }
-    default:
-      return;
-  }
-}
-
-platform::WindowEvents App::window_events(const std::string& label) {
-  namespace events = window_events;
-  platform::WindowEvents handlers;
-  handlers.resized = [this, label](platform::PhysicalSize size) {
-    emit_window_event(label, events::kResize, events::size_payload(size));
-  };
-  auto tracker = std::make_shared<events::MoveTracker>();
-  handlers.moved = [this, label, tracker](double x, double y) {
-    if (auto position = tracker->moved(x, y)) {
-      emit_window_event(label, events::kMove, events::position_payload(*position));
-    }
-  };
-  handlers.focus_changed = [this, label](bool focused) {
-    emit_window_event(label, focused ? events::kFocus : events::kBlur, nullptr);
-  };
-  handlers.scale_changed = [this, label](double scale, platform::PhysicalSize size) {
-    emit_window_event(label, events::kScaleChange, events::scale_change_payload(scale, size));
-  };
-  handlers.theme_changed = [this, label](platform::Theme theme) {
-    emit_window_event(label, events::kThemeChanged, events::theme_payload(theme));
-  };
-  handlers.close_requested = [this, label] {
-    // A page that listens for the close request on this window takes the decision over.
-    auto takers =
-        close_listeners(bridge_->events().page_listeners(), label, registry_.webviews_of(label));
-    emit_window_event(label, events::kCloseRequested, nullptr);
-    report(run_event::WindowCloseRequested{label});
-    if (takers.empty()) return false;
-    confirm_close_takeover(label, std::move(takers));
-    return true;
-  };
-  handlers.destroyed = [this, label] {
-    emit_window_event(label, events::kDestroyed, nullptr);
-    on_window_destroyed(label);
-  };
-  return handlers;
-}
-
-void App::emit_window_event(const std::string& label, std::string_view event,
-                            const nlohmann::json& payload) {
-  // Emission errors must not stop the windowing; there is nobody to tell.
-  (void)bridge_->events().emit_filter(event, payload, [&label](const bridge::EventTarget& target) {
-    return bridge::window_event_reaches(label, target);
-  });
-}
-
-void App::confirm_close_takeover(const std::string& label, CloseListeners listeners) {
-  // Queued behind the event's delivery scripts, so each page answers once its listeners ran.
-  post([this, label, listeners = std::move(listeners)] {
-    auto takeover = std::make_shared<CloseTakeover>(listeners.size());
-    const auto answered = [this, label, takeover](bool holds_listener) {
-      if (!takeover->answer(holds_listener)) return;
-      if (auto window = registry_.window(label)) window->window->close();
-    };
-    for (const auto& [webview_label, ids] : listeners) {
-      auto webview = registry_.webview(webview_label);
-      if (!webview) {
-        answered(false);
-        continue;
-      }
-      webview->view->evaluate_script_for_value(
-          bridge::holds_listeners_script(window_events::kCloseRequested, ids),
-          [answered](Result<std::string> value) { answered(value && *value == "true"); });
-    }
-  });
-}
-
-void App::emit_drag_event(const std::string& window_label, const platform::DragEvent& drag) {
-  const auto message = window_events::drag_message(drag);
-  const auto webviews = registry_.webviews_of(window_label);
-  const bool own_label = webviews.size() == 1 && webviews.front() == window_label;
-  const auto target = own_label ? bridge::EventTarget::any_label(window_label)
-                                : bridge::EventTarget::window(window_label);
-  (void)bridge_->events().emit_to(target, message.event, message.payload);
-}
 
 Result<void> App::create_window(const config::WindowConfig& config) {
   const std::string& label = config.label;
@@ -237,19 +62,14 @@ Result<void> App::create_window(const config::WindowConfig& config) {
                             static_cast<double>(monitor->scale_factor)});
     }
   }
-  options.menu_bar = menu_bar_for(label);
   options.events = window_events(label);
 
-  auto window = platform::Window::create(std::move(options));
+  auto window = platform::Window::create(*platform_, std::move(options));
   if (!window) return make_error("failed to create window");
 
   const std::string url = start_url(config.url);
   auto origin_url = parse_url(url);
   const std::string origin = origin_url ? assets::window_origin(*origin_url) : "null";
-  auto handle = std::make_shared<HostWebview>(
-      label, registry_, [this](std::function<void()> task) { post(std::move(task)); },
-      std::vector<std::string>{std::string(assets::kShellScheme), std::string(bridge::kIpcScheme)});
-  const std::weak_ptr<HostWebview> weak_handle = handle;
 
   platform::WebViewOptions view_options;
   view_options.url = url;
@@ -258,27 +78,9 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   view_options.initialization_scripts = bridge_->initialization_scripts(label, label);
   view_options.schemes.push_back(
       {std::string(assets::kShellScheme),
-       [this, origin](HttpRequest request, std::unique_ptr<platform::SchemeResponder> responder) {
-         responder->respond(assets::serve_shell_request(*context_.assets, request, origin));
+       [this, origin](HttpRequest request, platform::SchemeResponder responder) {
+         responder.respond(assets::serve_shell_request(*context_.assets, request, origin));
        }});
-  view_options.schemes.push_back(
-      {std::string(bridge::kIpcScheme),
-       [this, weak_handle](HttpRequest request,
-                           std::unique_ptr<platform::SchemeResponder> responder) {
-         std::shared_ptr<platform::SchemeResponder> shared(std::move(responder));
-         bridge_->handle_scheme_request(
-             std::move(request), weak_handle.lock(),
-             [shared](HttpResponse response) { shared->respond(std::move(response)); });
-       }});
-  view_options.message_handlers.push_back(
-      {std::string(bridge::kIpcMessageHandler), [this, weak_handle](std::string message) {
-         bridge_->handle_script_message(message, weak_handle.lock());
-       }});
-  view_options.allow_navigation = [this, weak_handle](const std::string& target) {
-    auto parsed = parse_url(target);
-    auto webview = weak_handle.lock();
-    return !parsed || !webview || bridge_->allows_navigation(*webview, *parsed);
-  };
   if (config.drag_drop_enabled) {
     view_options.on_drag = [this, label](platform::DragEvent drag) {
       // The drop handler answers at once; the event goes out on the loop's next turn.
@@ -287,25 +89,23 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   }
   view_options.web_process_terminated = [this, label, url] {
     // A blank window helps nobody: start the service page afresh.
-    if (auto webview = registry_.webview(label)) webview->view->load_url(url);
+    auto webview = registry_.webview(label);
+    if (platform::WebView* view = webview ? webview->view() : nullptr) view->load_url(url);
   };
 
   // Shown and focused at once, before the engine starts: the page paints into it later.
   if (config.visible) (*window)->show_and_focus();
-  auto view = platform::WebView::create(**window, std::move(view_options));
-  if (!view) return make_error(fmt::format("failed to create webview: {}", view.error().message));
-  if (config.visible) (*view)->focus();
+  auto webview = Webview::create(label, label, **window, std::move(view_options), *bridge_);
+  if (!webview) {
+    return make_error(fmt::format("failed to create webview: {}", webview.error().message));
+  }
+  if (config.visible) (*webview)->view()->focus();
 
   auto window_record = std::make_shared<WindowRecord>();
   window_record->label = label;
   window_record->window = std::move(*window);
-  auto webview_record = std::make_shared<WebviewRecord>();
-  webview_record->label = label;
-  webview_record->view = std::move(*view);
-  webview_record->handle = handle;
-  handle->attach(webview_record);
   registry_.add_window(window_record);
-  registry_.add_webview(webview_record, label);
+  registry_.add_webview(std::move(*webview));
 
   (void)bridge_->events().emit(window_events::kWebviewCreated,
                                window_events::created_payload(label));

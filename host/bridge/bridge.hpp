@@ -17,7 +17,7 @@
 #include "host/bridge/events.hpp"
 #include "host/bridge/plugin_registry.hpp"
 #include "host/bridge/transports.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
 
@@ -55,16 +55,8 @@ class Bridge {
     return plugins_.allows_navigation(webview, url);
   }
 
-  // The two transports' entry points; see transports.hpp.
-  void handle_scheme_request(HttpRequest request, std::shared_ptr<WebviewHandle> webview,
-                             SchemeResponder respond) const {
-    bridge::handle_scheme_request(dispatcher_, std::move(request), std::move(webview),
-                                  std::move(respond));
-  }
-  void handle_script_message(std::string_view message,
-                             std::shared_ptr<WebviewHandle> webview) const {
-    bridge::handle_script_message(dispatcher_, message, std::move(webview));
-  }
+  // What the two transports (transports.hpp) hand calls to.
+  const Dispatcher& dispatcher() const { return dispatcher_; }
 
   // Native emission, and the page-listener query of close requests.
   Events& events() { return events_; }

@@ -7,7 +7,7 @@
 
 #include "host/bridge/channel.hpp"
 #include "host/bridge/events.hpp"
-#include "host/bridge/plugin.hpp"
+#include "plugin_api/plugin.hpp"
 
 namespace capsule::bridge {
 

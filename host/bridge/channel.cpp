@@ -4,9 +4,9 @@
 
 #include "channel_fetch_js.hpp"
 #include "host/bridge/decimal_u32.hpp"
-#include "host/bridge/json_value.hpp"
 #include "host/bridge/reply.hpp"
-#include "host/bridge/script_template.hpp"
+#include "plugin_api/json_value.hpp"
+#include "plugin_api/script_template.hpp"
 
 namespace capsule::bridge {
 

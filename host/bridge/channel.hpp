@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.hpp"
-#include "host/bridge/invoke_response.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/invoke_response.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
 

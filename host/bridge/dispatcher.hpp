@@ -7,10 +7,10 @@
 
 #include "base/url.hpp"
 #include "config/permissions/permission_gate.hpp"
-#include "host/bridge/invoke_request.hpp"
-#include "host/bridge/invoke_response.hpp"
 #include "host/bridge/plugin_registry.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/invoke_request.hpp"
+#include "plugin_api/invoke_response.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
 
@@ -35,7 +35,7 @@ class Dispatcher {
              const PluginRegistry& plugins, Url app_url, TaskRunner run_task);
 
   // A call with a wrong invoke key is dropped: a line on standard error, and
-  // `reply` is never called.
+  // `reply` goes uncalled (a scheme request is then finished by its responder).
   void dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview, ReplyFn reply) const;
 
  private:

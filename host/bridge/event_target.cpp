@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "host/bridge/json_value.hpp"
+#include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
 
@@ -51,6 +51,11 @@ Result<EventTarget> parse_event_target(const nlohmann::json& value) {
     target.label = std::move(*text);
   }
   return target;
+}
+
+template <>
+Result<EventTarget> read_argument(const nlohmann::json& value) {
+  return parse_event_target(value);
 }
 
 bool target_matches(const EventTarget& emitted, const EventTarget& listener) {

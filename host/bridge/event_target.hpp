@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.hpp"
+#include "plugin_api/command_args.hpp"
 
 namespace capsule::bridge {
 
@@ -31,6 +32,9 @@ struct EventTarget {
 // The page's form: {"kind": "Window", "label": "main"}; members other than
 // `kind` and `label` are ignored.
 Result<EventTarget> parse_event_target(const nlohmann::json& value);
+
+template <>
+Result<EventTarget> read_argument(const nlohmann::json& value);
 
 // Whether an event emitted to `emitted` reaches a listener registered for `listener`.
 bool target_matches(const EventTarget& emitted, const EventTarget& listener);

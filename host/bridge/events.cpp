@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "host/bridge/event_name.hpp"
-#include "host/bridge/json_value.hpp"
-#include "host/bridge/script_template.hpp"
+#include "plugin_api/json_value.hpp"
+#include "plugin_api/script_template.hpp"
 #include "holds_listeners_js.hpp"
 #include "listen_js.hpp"
 

@@ -13,7 +13,7 @@
 #include "base/result.hpp"
 #include "host/bridge/event_target.hpp"
 #include "host/bridge/listener_registry.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "host/bridge/plugin.hpp"
+#include "plugin_api/plugin.hpp"
 
 namespace capsule::bridge {
 

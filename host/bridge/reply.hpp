@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/http.hpp"
-#include "host/bridge/invoke_response.hpp"
+#include "plugin_api/invoke_response.hpp"
 
 namespace capsule::bridge {
 

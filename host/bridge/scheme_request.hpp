@@ -4,7 +4,7 @@
 
 #include "base/http.hpp"
 #include "base/result.hpp"
-#include "host/bridge/invoke_request.hpp"
+#include "plugin_api/invoke_request.hpp"
 
 namespace capsule::bridge {
 

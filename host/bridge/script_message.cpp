@@ -1,7 +1,7 @@
 #include "host/bridge/script_message.hpp"
 
-#include "host/bridge/json_value.hpp"
 #include "host/bridge/page_json.hpp"
+#include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
 

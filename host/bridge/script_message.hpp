@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "host/bridge/invoke_request.hpp"
+#include "plugin_api/invoke_request.hpp"
 
 namespace capsule::bridge {
 

@@ -1,13 +1,10 @@
 #include "host/bridge/transports.hpp"
 
-#include <atomic>
-#include <thread>
-
-#include "host/bridge/json_value.hpp"
 #include "host/bridge/origin.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
 #include "host/bridge/script_message.hpp"
+#include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
 
@@ -20,30 +17,31 @@ std::string console_error_script(std::string_view message) {
 }  // namespace
 
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
-                           std::shared_ptr<WebviewHandle> webview, SchemeResponder respond) {
+                           std::shared_ptr<WebviewHandle> webview,
+                           platform::SchemeResponder responder) {
   if (request.method == "OPTIONS") {
     HttpResponse response;
     add_cors_headers(response);
     response.headers.add("Access-Control-Allow-Headers", "*");
-    respond(std::move(response));
+    responder.respond(std::move(response));
     return;
   }
   if (request.method != "POST") {
-    respond(scheme_text_response(405, "only POST and OPTIONS are allowed"));
+    responder.respond(scheme_text_response(405, "only POST and OPTIONS are allowed"));
     return;
   }
   if (!webview) {
-    respond(scheme_text_response(500, "failed to acquire webview reference"));
+    responder.respond(scheme_text_response(500, "failed to acquire webview reference"));
     return;
   }
   auto parsed = parse_scheme_request(std::move(request));
   if (!parsed) {
-    respond(scheme_text_response(500, parsed.error().message));
+    responder.respond(scheme_text_response(500, parsed.error().message));
     return;
   }
   dispatcher.dispatch(std::move(*parsed), std::move(webview),
-                      [respond = std::move(respond)](InvokeResponse response) {
-                        respond(scheme_reply(std::move(response)));
+                      [responder = std::move(responder)](InvokeResponse response) {
+                        responder.respond(scheme_reply(std::move(response)));
                       });
 }
 
@@ -64,22 +62,14 @@ void handle_script_message(const Dispatcher& dispatcher, std::string_view messag
   }
   const std::uint32_t callback = parsed->callback;
   const std::uint32_t error = parsed->error;
-  // A reply given while the dispatch still runs here answers inside the message's own
-  // callback, as the scheme transport does; one from a worker goes through the loop.
-  auto dispatching = std::make_shared<std::atomic<bool>>(true);
   auto page = webview;
-  dispatcher.dispatch(std::move(*parsed), std::move(webview),
-                      [page = std::move(page), callback, error, dispatching,
-                       dispatch_thread = std::this_thread::get_id()](InvokeResponse response) {
-                        std::string script = fallback_reply_script(response, callback, error);
-                        // A page that is gone has no callback left to run.
-                        if (dispatching->load() && std::this_thread::get_id() == dispatch_thread) {
-                          (void)page->evaluate_script_now(std::move(script));
-                        } else {
-                          (void)page->evaluate_script(std::move(script));
-                        }
-                      });
-  dispatching->store(false);
+  // A reply given during the dispatch is evaluated inside the message's own callback; one
+  // from a worker goes through the loop. A page that is gone has no callback left to run.
+  dispatcher.dispatch(
+      std::move(*parsed), std::move(webview),
+      [page = std::move(page), callback, error](InvokeResponse response) {
+        (void)page->evaluate_script(fallback_reply_script(response, callback, error));
+      });
 }
 
 }  // namespace capsule::bridge

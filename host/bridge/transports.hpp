@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "base/http.hpp"
 #include "host/bridge/dispatcher.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "platform/scheme.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
 
@@ -14,14 +14,13 @@ namespace capsule::bridge {
 inline constexpr std::string_view kIpcScheme = "ipc";
 inline constexpr std::string_view kIpcMessageHandler = "ipc";
 
-// Answers one request of the ipc scheme; callable from any thread, at most once.
-using SchemeResponder = std::function<void(HttpResponse)>;
-
 // A request of the ipc scheme. `webview` is null when the requesting web view
-// is gone. The responder may be called before this returns, later from a worker
-// thread, or never (a call with a wrong invoke key).
+// is gone. The request is answered before this returns or later from a worker
+// thread; a call with a wrong invoke key is dropped, and its responder then
+// finishes it with a network error.
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
-                           std::shared_ptr<WebviewHandle> webview, SchemeResponder respond);
+                           std::shared_ptr<WebviewHandle> webview,
+                           platform::SchemeResponder responder);
 
 // A string message of the script-message handler "ipc". Messages for a web view
 // that is gone (null) are dropped; malformed ones are reported in the page's console.

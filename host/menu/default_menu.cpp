@@ -30,23 +30,22 @@ Submenu submenu(std::string title, std::vector<MenuItem> items,
 
 Menu default_menu(const PackageInfoView& package, std::string_view system_app_name,
                   const BundleInfoView& bundle) {
-  const auto item = [&](Role role) { return MenuItem::predefined(role, system_app_name); };
+  const auto item = [&](Role role) { return predefined_item(role, system_app_name); };
   const MenuItem separator = MenuItem::separator();
 
   Menu menu;
   // The package name is the application menu's title as it stands, not a marker text.
-  menu.submenus.push_back(
-      submenu(escape_mnemonic_markers(package.name),
-              {
-                  MenuItem::about_item(system_app_name, about_data(package, bundle)),
-                  separator,
-                  item(Role::services),
-                  separator,
-                  item(Role::hide),
-                  item(Role::hide_others),
-                  separator,
-                  item(Role::quit),
-              }));
+  menu.submenus.push_back(submenu(escape_mnemonic_markers(package.name),
+                                  {
+                                      about_item(system_app_name, about_data(package, bundle)),
+                                      separator,
+                                      item(Role::services),
+                                      separator,
+                                      item(Role::hide),
+                                      item(Role::hide_others),
+                                      separator,
+                                      item(Role::quit),
+                                  }));
   menu.submenus.push_back(submenu("File", {item(Role::close_window)}));
   menu.submenus.push_back(submenu("Edit", {
                                               item(Role::undo),

@@ -2,12 +2,16 @@
 
 namespace capsule::menu {
 
-MenuItem MenuItem::predefined(Role role, std::string_view app_name) {
-  return MenuItem{role, role_title(role, app_name), role_shortcut(role), std::nullopt};
+MenuItem predefined_item(Role role, std::string_view app_name) {
+  MenuItem item;
+  item.role = role;
+  item.title = role_title(role, app_name);
+  item.shortcut = role_shortcut(role);
+  return item;
 }
 
-MenuItem MenuItem::about_item(std::string_view app_name, std::optional<AboutData> about) {
-  MenuItem item = predefined(Role::about, app_name);
+MenuItem about_item(std::string_view app_name, std::optional<AboutData> about) {
+  MenuItem item = predefined_item(Role::about, app_name);
   item.about = std::move(about);
   return item;
 }
@@ -21,6 +25,17 @@ std::optional<std::size_t> find_submenu(const Menu& menu, std::string_view ident
 
 SystemMenus find_system_menus(const Menu& menu) {
   return {find_submenu(menu, kWindowMenuId), find_submenu(menu, kHelpMenuId)};
+}
+
+platform::Menu platform_menu(const Menu& menu) {
+  platform::Menu installed;
+  for (const Submenu& submenu : menu.submenus) {
+    installed.submenus.push_back({submenu.title, submenu.enabled, submenu.items});
+  }
+  const SystemMenus system = find_system_menus(menu);
+  installed.window_menu = system.windows_menu;
+  installed.help_menu = system.help_menu;
+  return installed;
 }
 
 }  // namespace capsule::menu

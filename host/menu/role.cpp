@@ -8,7 +8,6 @@ namespace {
 struct RoleEntry {
   std::string_view title;
   std::optional<Shortcut> shortcut;
-  std::string_view system_action;
   bool followed_by_app_name = false;
 };
 
@@ -21,26 +20,24 @@ constexpr Shortcut primary(char letter) { return {kPrimary, Key::letter(letter)}
 
 RoleEntry entry(Role role) {
   switch (role) {
-    case Role::copy: return {"&Copy", primary('C'), "copy:"};
-    case Role::cut: return {"Cu&t", primary('X'), "cut:"};
-    case Role::paste: return {"&Paste", primary('V'), "paste:"};
-    case Role::select_all: return {"Select &All", primary('A'), "selectAll:"};
-    case Role::undo: return {"Undo", primary('Z'), "undo:"};
-    case Role::redo: return {"Redo", Shortcut{kShiftPrimary, Key::letter('Z')}, "redo:"};
-    case Role::minimize: return {"&Minimize", primary('M'), "performMiniaturize:"};
-    case Role::maximize: return {"Zoom", std::nullopt, "performZoom:"};
+    case Role::copy: return {"&Copy", primary('C')};
+    case Role::cut: return {"Cu&t", primary('X')};
+    case Role::paste: return {"&Paste", primary('V')};
+    case Role::select_all: return {"Select &All", primary('A')};
+    case Role::undo: return {"Undo", primary('Z')};
+    case Role::redo: return {"Redo", Shortcut{kShiftPrimary, Key::letter('Z')}};
+    case Role::minimize: return {"&Minimize", primary('M')};
+    case Role::maximize: return {"Zoom", std::nullopt};
     case Role::fullscreen:
-      return {"Toggle Full Screen", Shortcut{kControlPrimary, Key::letter('F')},
-              "toggleFullScreen:"};
-    case Role::hide: return {"Hide", primary('H'), "hide:", true};
-    case Role::hide_others:
-      return {"Hide Others", Shortcut{kAltPrimary, Key::letter('H')}, "hideOtherApplications:"};
-    case Role::show_all: return {"Show All", std::nullopt, "unhideAllApplications:"};
-    case Role::close_window: return {"C&lose Window", primary('W'), "performClose:"};
-    case Role::quit: return {"Quit", primary('Q'), "terminate:", true};
-    case Role::about: return {"About", std::nullopt, "", true};
-    case Role::services: return {"Services", std::nullopt, ""};
-    case Role::bring_all_to_front: return {"Bring All to Front", std::nullopt, "arrangeInFront:"};
+      return {"Toggle Full Screen", Shortcut{kControlPrimary, Key::letter('F')}};
+    case Role::hide: return {"Hide", primary('H'), true};
+    case Role::hide_others: return {"Hide Others", Shortcut{kAltPrimary, Key::letter('H')}};
+    case Role::show_all: return {"Show All", std::nullopt};
+    case Role::close_window: return {"C&lose Window", primary('W')};
+    case Role::quit: return {"Quit", primary('Q'), true};
+    case Role::about: return {"About", std::nullopt, true};
+    case Role::services: return {"Services", std::nullopt};
+    case Role::bring_all_to_front: return {"Bring All to Front", std::nullopt};
   }
   return {};
 }
@@ -67,7 +64,5 @@ std::string role_title(Role role, std::string_view app_name) {
 }
 
 std::optional<Shortcut> role_shortcut(Role role) { return entry(role).shortcut; }
-
-std::string_view role_system_action(Role role) { return entry(role).system_action; }
 
 }  // namespace capsule::menu

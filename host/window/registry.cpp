@@ -17,14 +17,9 @@ void Registry::add_window(std::shared_ptr<WindowRecord> window) {
   windows_[window->label] = std::move(window);
 }
 
-void Registry::add_webview(std::shared_ptr<WebviewRecord> webview,
-                           const std::string& window_label) {
-  {
-    std::lock_guard lock(association_mutex_);
-    window_of_webview_[webview->label] = window_label;
-  }
+void Registry::add_webview(std::shared_ptr<Webview> webview) {
   std::lock_guard lock(webviews_mutex_);
-  webviews_[webview->label] = std::move(webview);
+  webviews_[webview->label()] = std::move(webview);
 }
 
 std::shared_ptr<WindowRecord> Registry::window(const std::string& label) const {
@@ -33,32 +28,35 @@ std::shared_ptr<WindowRecord> Registry::window(const std::string& label) const {
   return it == windows_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<WebviewRecord> Registry::webview(const std::string& label) const {
+std::shared_ptr<Webview> Registry::webview(const std::string& label) const {
   std::lock_guard lock(webviews_mutex_);
   auto it = webviews_.find(label);
   return it == webviews_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<bridge::WebviewHandle> Registry::find(const std::string& label) const {
+  return webview(label);
+}
+
 std::optional<std::string> Registry::window_of(const std::string& webview_label) const {
-  std::lock_guard lock(association_mutex_);
-  auto it = window_of_webview_.find(webview_label);
-  if (it == window_of_webview_.end()) return std::nullopt;
-  return it->second;
+  auto found = webview(webview_label);
+  if (!found) return std::nullopt;
+  return found->window_label();
 }
 
 std::vector<std::string> Registry::webviews_of(const std::string& window_label) const {
   std::vector<std::string> labels;
-  std::lock_guard lock(association_mutex_);
-  for (const auto& [webview, window] : window_of_webview_) {
-    if (window == window_label) labels.push_back(webview);
+  std::lock_guard lock(webviews_mutex_);
+  for (const auto& [label, webview] : webviews_) {
+    if (webview->window_label() == window_label) labels.push_back(label);
   }
   return labels;
 }
 
-std::vector<std::shared_ptr<WebviewRecord>> Registry::all_webviews() const {
-  std::vector<std::shared_ptr<WebviewRecord>> all;
+std::vector<std::shared_ptr<Webview>> Registry::all_webviews() const {
+  std::vector<std::shared_ptr<Webview>> all;
   std::lock_guard lock(webviews_mutex_);
-  for (const auto& [label, record] : webviews_) all.push_back(record);
+  for (const auto& [label, webview] : webviews_) all.push_back(webview);
   return all;
 }
 
@@ -70,17 +68,29 @@ std::vector<std::shared_ptr<WindowRecord>> Registry::all_windows() const {
 }
 
 std::size_t Registry::remove_window(const std::string& label) {
-  for (const std::string& webview : webviews_of(label)) {
+  for (const std::string& webview_label : webviews_of(label)) {
+    std::shared_ptr<Webview> removed;
     {
       std::lock_guard lock(webviews_mutex_);
-      webviews_.erase(webview);
+      auto it = webviews_.find(webview_label);
+      if (it == webviews_.end()) continue;
+      removed = std::move(it->second);
+      webviews_.erase(it);
     }
-    std::lock_guard lock(association_mutex_);
-    window_of_webview_.erase(webview);
+    removed->close();
   }
-  std::lock_guard lock(windows_mutex_);
-  windows_.erase(label);
-  return windows_.size();
+  std::shared_ptr<WindowRecord> window;
+  std::size_t remaining = 0;
+  {
+    std::lock_guard lock(windows_mutex_);
+    auto it = windows_.find(label);
+    if (it != windows_.end()) {
+      window = std::move(it->second);
+      windows_.erase(it);
+    }
+    remaining = windows_.size();
+  }
+  return remaining;
 }
 
 }  // namespace capsule::host

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,21 +8,11 @@
 #include <vector>
 
 #include "host/app/resource_table.hpp"
-#include "platform/web_view.hpp"
+#include "host/app/webview.hpp"
 #include "platform/window.hpp"
-
-namespace capsule::bridge {
-class WebviewHandle;
-}  // namespace capsule::bridge
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::host {
-
-struct WebviewRecord {
-  std::string label;
-  std::unique_ptr<platform::WebView> view;  // main thread only
-  std::shared_ptr<bridge::WebviewHandle> handle;
-  ResourceTable resources;
-};
 
 struct WindowRecord {
   std::string label;
@@ -31,37 +20,37 @@ struct WindowRecord {
   ResourceTable resources;
 };
 
-// The application's windows and web views by label, and which window holds
-// which web view. Each table has its own mutex; the records' native objects
-// may only be used on the main thread.
-class Registry {
+// The application's windows and web views by label; a web view names the window that holds
+// it. Each table has its own mutex; the native objects may only be used on the main thread.
+// It is also the bridge's directory of live web views.
+class Registry final : public bridge::WebviewDirectory {
  public:
   bool has_webview(const std::string& label) const;
   bool has_window(const std::string& label) const;
 
   void add_window(std::shared_ptr<WindowRecord> window);
-  void add_webview(std::shared_ptr<WebviewRecord> webview, const std::string& window_label);
+  void add_webview(std::shared_ptr<Webview> webview);
 
   std::shared_ptr<WindowRecord> window(const std::string& label) const;
-  std::shared_ptr<WebviewRecord> webview(const std::string& label) const;
+  std::shared_ptr<Webview> webview(const std::string& label) const;
+  std::shared_ptr<bridge::WebviewHandle> find(const std::string& label) const override;
 
-  // The label of the window that holds the web view, read under the association lock.
+  // The label of the window that holds the web view.
   std::optional<std::string> window_of(const std::string& webview_label) const;
   std::vector<std::string> webviews_of(const std::string& window_label) const;
 
-  std::vector<std::shared_ptr<WebviewRecord>> all_webviews() const;
+  std::vector<std::shared_ptr<Webview>> all_webviews() const;
   std::vector<std::shared_ptr<WindowRecord>> all_windows() const;
 
-  // Removes the window and the web views it holds; returns how many windows remain.
+  // Main thread. Closes the web views of the window and removes them and the window; returns
+  // how many windows remain.
   std::size_t remove_window(const std::string& label);
 
  private:
   mutable std::mutex windows_mutex_;
   std::map<std::string, std::shared_ptr<WindowRecord>> windows_;
   mutable std::mutex webviews_mutex_;
-  std::map<std::string, std::shared_ptr<WebviewRecord>> webviews_;
-  mutable std::mutex association_mutex_;
-  std::map<std::string, std::string> window_of_webview_;
+  std::map<std::string, std::shared_ptr<Webview>> webviews_;
 };
 
 }  // namespace capsule::host

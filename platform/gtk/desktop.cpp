@@ -30,7 +30,7 @@ namespace capsule::platform {
 namespace {
 
 using gtk::GErrorPtr;
-using gtk::GObjectPtr;
+using gtk::GObjectRef;
 
 // Long enough for a file manager that D-Bus starts on demand; short enough not to hold a
 // worker thread (and the program's exit, which waits for the workers) for long.
@@ -108,9 +108,10 @@ class GioDesktop final : public Desktop {
   Result<void> open(const std::string& uri) override {
     // The handler of the URI's scheme, else the one of the file's type: as
     // g_app_info_launch_default_for_uri chooses.
-    const GObjectPtr<GFile> file(g_file_new_for_uri(uri.c_str()));
+    const auto file = GObjectRef<GFile>::adopt(g_file_new_for_uri(uri.c_str()));
     GError* error = nullptr;
-    const GObjectPtr<GAppInfo> app(g_file_query_default_handler(file.get(), nullptr, &error));
+    const auto app =
+        GObjectRef<GAppInfo>::adopt(g_file_query_default_handler(file.get(), nullptr, &error));
     if (!app) return failure(fmt::format("no application opens {}", uri), error);
     return launch(app.get(), uri);
   }
@@ -135,7 +136,8 @@ class GioDesktop final : public Desktop {
 
   Result<void> show_items(const std::vector<std::string>& uris) override {
     GError* error = nullptr;
-    const GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    const auto bus =
+        GObjectRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
     if (!bus) return failure("no session bus", error);
     GVariantBuilder items;
     g_variant_builder_init(&items, G_VARIANT_TYPE_STRING_ARRAY);

@@ -37,18 +37,13 @@ std::vector<std::string> file_paths(GtkSelectionData* data) {
 DropHandler::DropHandler(GtkWidget* view, std::function<void(DragEvent)> report)
     : view_(view), report_(std::move(report)) {
   // Connected before the engine's own handlers run, which they then never do.
-  handlers_ = {
-      g_signal_connect(view, "drag-motion", G_CALLBACK(on_motion), this),
-      g_signal_connect(view, "drag-drop", G_CALLBACK(on_drop), this),
-      g_signal_connect(view, "drag-data-received", G_CALLBACK(on_data), this),
-      g_signal_connect(view, "drag-leave", G_CALLBACK(on_leave), this),
-  };
+  signals_.connect<&DropHandler::on_motion>(view, "drag-motion", this);
+  signals_.connect<&DropHandler::on_drop>(view, "drag-drop", this);
+  signals_.connect<&DropHandler::on_data>(view, "drag-data-received", this);
+  signals_.connect<&DropHandler::on_leave>(view, "drag-leave", this);
 }
 
 DropHandler::~DropHandler() {
-  for (gulong id : handlers_) {
-    if (g_signal_handler_is_connected(view_, id)) g_signal_handler_disconnect(view_, id);
-  }
   if (deferred_leave_) g_source_remove(deferred_leave_);
 }
 
@@ -71,57 +66,43 @@ void DropHandler::report(DragEvent::Phase phase, std::vector<std::string> paths)
   report_(DragEvent{phase, std::move(paths), x_, y_});
 }
 
-gboolean DropHandler::on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
-                                gpointer self) {
-  auto* handler = static_cast<DropHandler*>(self);
-  guarded([&] {
-    handler->track(x, y);
-    if (!handler->inside_) {
-      // There is no enter signal: the first motion is the enter, reported once the paths arrive.
-      handler->inside_ = true;
-      handler->awaiting_ = Awaiting::enter;
-      handler->request_paths(context, time);
-    } else if (handler->awaiting_ == Awaiting::nothing) {
-      handler->report(DragEvent::Phase::over);
-    }
-  });
+gboolean DropHandler::on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time) {
+  track(x, y);
+  if (!inside_) {
+    // There is no enter signal: the first motion is the enter, reported once the paths arrive.
+    inside_ = true;
+    awaiting_ = Awaiting::enter;
+    request_paths(context, time);
+  } else if (awaiting_ == Awaiting::nothing) {
+    report(DragEvent::Phase::over);
+  }
   gdk_drag_status(context, GDK_ACTION_COPY, time);
   return TRUE;
 }
 
-gboolean DropHandler::on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
-                              gpointer self) {
-  auto* handler = static_cast<DropHandler*>(self);
-  guarded([&] {
-    handler->track(x, y);
-    handler->awaiting_ = Awaiting::drop;
-    handler->request_paths(context, time);
-  });
+gboolean DropHandler::on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time) {
+  track(x, y);
+  awaiting_ = Awaiting::drop;
+  request_paths(context, time);
   return TRUE;
 }
 
 void DropHandler::on_data(GtkWidget* view, GdkDragContext* context, gint, gint,
-                          GtkSelectionData* data, guint, guint time, gpointer self) {
-  auto* handler = static_cast<DropHandler*>(self);
+                          GtkSelectionData* data, guint, guint time) {
   g_signal_stop_emission_by_name(view, "drag-data-received");
-  guarded([&] {
-    const Awaiting awaited = std::exchange(handler->awaiting_, Awaiting::nothing);
-    if (awaited == Awaiting::enter) {
-      handler->report(DragEvent::Phase::enter, file_paths(data));
-    } else if (awaited == Awaiting::drop) {
-      gtk_drag_finish(context, TRUE, FALSE, time);
-      handler->inside_ = false;
-      handler->report(DragEvent::Phase::drop, file_paths(data));
-    }
-  });
+  const Awaiting awaited = std::exchange(awaiting_, Awaiting::nothing);
+  if (awaited == Awaiting::enter) {
+    report(DragEvent::Phase::enter, file_paths(data));
+  } else if (awaited == Awaiting::drop) {
+    gtk_drag_finish(context, TRUE, FALSE, time);
+    inside_ = false;
+    report(DragEvent::Phase::drop, file_paths(data));
+  }
 }
 
-void DropHandler::on_leave(GtkWidget* view, GdkDragContext*, guint, gpointer self) {
-  auto* handler = static_cast<DropHandler*>(self);
+void DropHandler::on_leave(GtkWidget* view, GdkDragContext*, guint) {
   g_signal_stop_emission_by_name(view, "drag-leave");
-  if (!handler->deferred_leave_) {
-    handler->deferred_leave_ = g_idle_add(on_deferred_leave, handler);
-  }
+  if (!deferred_leave_) deferred_leave_ = g_idle_add(on_deferred_leave, this);
 }
 
 gboolean DropHandler::on_deferred_leave(gpointer self) {

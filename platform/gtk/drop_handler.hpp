@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gtk/compat.hpp"
+#include "platform/gtk/gobject.hpp"
 #include "platform/web_view.hpp"
 
 namespace capsule::platform::gtk {
@@ -22,12 +23,12 @@ class DropHandler {
  private:
   enum class Awaiting { nothing, enter, drop };
 
-  static gboolean on_motion(GtkWidget*, GdkDragContext*, gint x, gint y, guint time, gpointer);
-  static gboolean on_drop(GtkWidget*, GdkDragContext*, gint x, gint y, guint time, gpointer);
-  static void on_data(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData*, guint info,
-                      guint time, gpointer);
-  static void on_leave(GtkWidget*, GdkDragContext*, guint time, gpointer);
-  static gboolean on_deferred_leave(gpointer);
+  gboolean on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time);
+  gboolean on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time);
+  void on_data(GtkWidget* view, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
+               guint info, guint time);
+  void on_leave(GtkWidget* view, GdkDragContext*, guint time);
+  static gboolean on_deferred_leave(gpointer self);
 
   void request_paths(GdkDragContext* context, guint time);
   void track(gint x, gint y);
@@ -35,7 +36,7 @@ class DropHandler {
 
   GtkWidget* view_;
   std::function<void(DragEvent)> report_;
-  std::vector<gulong> handlers_;
+  SignalConnections signals_;
   bool inside_ = false;
   Awaiting awaiting_ = Awaiting::nothing;
   std::int32_t x_ = 0;

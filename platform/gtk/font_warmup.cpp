@@ -14,12 +14,11 @@ namespace {
 
 struct Warmup {
   std::thread worker;
-  PangoFontMap* font_map = nullptr;  // made by the worker; read only once it has ended
+  GObjectRef<PangoFontMap> font_map;  // made by the worker; read only once it has ended
 
   // Also at exit, when no window was ever shown.
   ~Warmup() {
     if (worker.joinable()) worker.join();
-    if (font_map) g_object_unref(font_map);
   }
 };
 
@@ -27,16 +26,16 @@ std::unique_ptr<Warmup> pending;
 bool started = false;
 
 // Runs on the worker: nothing here is shared with the main thread until the join.
-PangoFontMap* lay_out(const std::string& text, const std::string& font, double resolution,
-                      cairo_font_options_t* options) {
-  PangoFontMap* font_map = pango_cairo_font_map_new();
-  GObjectPtr<PangoContext> context(pango_font_map_create_context(font_map));
+GObjectRef<PangoFontMap> lay_out(const std::string& text, const std::string& font,
+                                 double resolution, cairo_font_options_t* options) {
+  auto font_map = GObjectRef<PangoFontMap>::adopt(pango_cairo_font_map_new());
+  auto context = GObjectRef<PangoContext>::adopt(pango_font_map_create_context(font_map.get()));
   if (resolution > 0) pango_cairo_context_set_resolution(context.get(), resolution);
   if (options) {
     pango_cairo_context_set_font_options(context.get(), options);
     cairo_font_options_destroy(options);
   }
-  GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
+  auto layout = GObjectRef<PangoLayout>::adopt(pango_layout_new(context.get()));
   PangoFontDescription* description = pango_font_description_from_string(font.c_str());
   pango_layout_set_font_description(layout.get(), description);
   pango_font_description_free(description);
@@ -75,7 +74,7 @@ void adopt_warm_fonts() {
   if (!pending) return;
   pending->worker.join();
   // The default takes a reference of its own.
-  pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(pending->font_map));
+  pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(pending->font_map.get()));
   pending.reset();
 }
 

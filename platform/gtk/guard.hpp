@@ -8,7 +8,7 @@ namespace capsule::platform::gtk {
 
 // C++ exceptions must not unwind through the toolkit's C frames. Every callback
 // entered from GLib runs its body through guarded(): the first failure is held
-// and the loop is stopped; EventLoop::run rethrows it once the loop has ended.
+// and the loop is stopped; Application::run rethrows it once the loop has ended.
 // Loop thread only.
 void hold_failure(std::exception_ptr failure);
 std::exception_ptr take_held_failure();

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <functional>
+#include <source_location>
 
 namespace capsule::platform::gtk {
 
-// The one way to reach the loop thread: always deferred to a later turn, safe
-// from any thread. A failure thrown by `task` is held like any callback's.
-void post_to_main(std::function<void()> task);
+// Records the calling thread as the main thread; fatal unless it is the process's first
+// thread. Once, when the event loop is created.
+void claim_main_thread(std::source_location where = std::source_location::current());
 
-// The loop always runs on the process's main thread.
-bool on_main_thread();
+// Fatal off the main thread: the first line of every operation on an object only the main
+// thread may touch.
+void require_main_thread(std::source_location where = std::source_location::current());
 
 }  // namespace capsule::platform::gtk

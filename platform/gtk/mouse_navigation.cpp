@@ -2,7 +2,6 @@
 
 #include "mouse_navigation_js.hpp"
 #include "platform/gtk/gobject.hpp"
-#include "platform/gtk/guard.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -13,25 +12,15 @@ constexpr guint kForwardButton = 9;
 
 MouseNavigation::MouseNavigation(WebKitWebView* view) : view_(view) {
   // Connected ahead of the engine's handlers, which then never see these buttons.
-  handlers_ = {
-      g_signal_connect(view, "button-press-event", G_CALLBACK(on_button), this),
-      g_signal_connect(view, "button-release-event", G_CALLBACK(on_button), this),
-  };
+  signals_.connect<&MouseNavigation::on_button>(view, "button-press-event", this);
+  signals_.connect<&MouseNavigation::on_button>(view, "button-release-event", this);
 }
 
-MouseNavigation::~MouseNavigation() {
-  for (gulong id : handlers_) {
-    if (g_signal_handler_is_connected(view_, id)) g_signal_handler_disconnect(view_, id);
-  }
-}
-
-gboolean MouseNavigation::on_button(GtkWidget*, GdkEventButton* event, gpointer self) {
+gboolean MouseNavigation::on_button(GtkWidget*, GdkEventButton* event) {
   if (event->button != kBackButton && event->button != kForwardButton) return FALSE;
   // Double and triple presses repeat a press already seen; clicks are counted below.
   if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) return TRUE;
-  guarded([&] {
-    static_cast<MouseNavigation*>(self)->dispatch(event, event->type == GDK_BUTTON_PRESS);
-  });
+  dispatch(event, event->type == GDK_BUTTON_PRESS);
   return TRUE;
 }
 
@@ -73,7 +62,7 @@ void MouseNavigation::dispatch(const GdkEventButton* event, bool press) {
 
 void MouseNavigation::on_dispatched(GObject* view, GAsyncResult* result, gpointer forward) {
   GError* raw_error = nullptr;
-  GObjectPtr<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
+  auto value = GObjectRef<JSCValue>::adopt(webkit_web_view_call_async_javascript_function_finish(
       WEBKIT_WEB_VIEW(view), result, &raw_error));
   GErrorPtr error(raw_error);
   if (!value || !jsc_value_is_boolean(value.get()) || !jsc_value_to_boolean(value.get())) return;

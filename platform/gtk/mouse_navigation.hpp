@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/gtk/compat.hpp"
+#include "platform/gtk/gobject.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -13,18 +12,17 @@ namespace capsule::platform::gtk {
 class MouseNavigation {
  public:
   explicit MouseNavigation(WebKitWebView* view);
-  ~MouseNavigation();
   MouseNavigation(const MouseNavigation&) = delete;
   MouseNavigation& operator=(const MouseNavigation&) = delete;
 
  private:
-  static gboolean on_button(GtkWidget*, GdkEventButton*, gpointer self);
+  gboolean on_button(GtkWidget*, GdkEventButton* event);
   static void on_dispatched(GObject* view, GAsyncResult* result, gpointer forward);
 
   void dispatch(const GdkEventButton* event, bool press);
 
   WebKitWebView* view_;
-  std::vector<gulong> handlers_;
+  SignalConnections signals_;
   guint32 last_press_time_ = 0;
   guint last_button_ = 0;
   int click_count_ = 0;

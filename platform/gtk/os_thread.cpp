@@ -6,6 +6,7 @@
 
 namespace capsule {
 
+// The kernel's thread id of a process's first thread is the process id.
 bool on_process_main_thread() { return getpid() == gettid(); }
 
 void name_current_thread(const std::string& name) {

@@ -3,7 +3,7 @@
 #include <libsoup/soup.h>
 
 #include "platform/gtk/gobject.hpp"
-#include "platform/gtk/main_thread.hpp"
+#include "platform/main_thread.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -23,16 +23,17 @@ std::string read_body(GInputStream* stream) {
   return body;
 }
 
-void finish(WebKitURISchemeRequest* request, HttpResponse response) {
+void finish_with_response(WebKitURISchemeRequest* request, HttpResponse response) {
   auto* body = new std::string(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
       body);
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  auto stream = GObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
   const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
 
-  GObjectPtr<WebKitURISchemeResponse> answer(webkit_uri_scheme_response_new(stream.get(), length));
+  auto answer = GObjectRef<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers.entries()) {
@@ -46,32 +47,40 @@ void finish(WebKitURISchemeRequest* request, HttpResponse response) {
   webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
-class GtkSchemeResponder final : public SchemeResponder {
+void finish_with_network_error(WebKitURISchemeRequest* request) {
+  GErrorPtr error(g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED,
+                                      "The request was not answered"));
+  webkit_uri_scheme_request_finish_error(request, error.get());
+}
+
+// The engine's request may only be finished, and released, on the main thread: the reference
+// travels there with the answer.
+class GtkSchemeRequest final : public SchemeRequest {
  public:
-  explicit GtkSchemeResponder(WebKitURISchemeRequest* request) : request_(retain(request)) {}
+  explicit GtkSchemeRequest(WebKitURISchemeRequest* request)
+      : request_(GObjectRef<WebKitURISchemeRequest>::retain(request)) {}
 
-  ~GtkSchemeResponder() override {
-    // The request object may only be released on the loop thread.
-    if (request_ && !on_main_thread())
-      post_to_main([request = std::shared_ptr<WebKitURISchemeRequest>(request_.release(),
-                                                                      GObjectUnref{})] {});
-  }
-
-  void respond(HttpResponse response) override {
-    if (!request_) return;
-    if (on_main_thread()) {
-      finish(request_.get(), std::move(response));
-      request_.reset();
-      return;
-    }
-    std::shared_ptr<WebKitURISchemeRequest> request(request_.release(), GObjectUnref{});
-    post_to_main([request, response = std::move(response)]() mutable {
-      finish(request.get(), std::move(response));
+  void finish(HttpResponse response) override {
+    on_main([request = std::move(request_), response = std::move(response)]() mutable {
+      finish_with_response(request.get(), std::move(response));
     });
   }
 
+  void fail() override {
+    on_main([request = std::move(request_)] { finish_with_network_error(request.get()); });
+  }
+
  private:
-  GObjectPtr<WebKitURISchemeRequest> request_;
+  template <class Task>
+  static void on_main(Task task) {
+    if (on_main_thread()) {
+      task();
+    } else {
+      post_to_main_thread(std::move(task));
+    }
+  }
+
+  GObjectRef<WebKitURISchemeRequest> request_;
 };
 
 }  // namespace
@@ -89,13 +98,13 @@ HttpRequest read_scheme_request(WebKitURISchemeRequest* request) {
         },
         &out.headers);
   }
-  GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  auto body = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   out.body = read_body(body.get());
   return out;
 }
 
-std::unique_ptr<SchemeResponder> make_scheme_responder(WebKitURISchemeRequest* request) {
-  return std::make_unique<GtkSchemeResponder>(request);
+SchemeResponder scheme_responder(WebKitURISchemeRequest* request) {
+  return SchemeResponder(std::make_unique<GtkSchemeRequest>(request));
 }
 
 }  // namespace capsule::platform::gtk

@@ -1,6 +1,7 @@
 #include "platform/screen.hpp"
 
 #include "platform/gtk/compat.hpp"
+#include "platform/gtk/main_thread.hpp"
 
 namespace capsule::platform {
 
@@ -9,6 +10,7 @@ Rect to_rect(const GdkRectangle& r) { return Rect{r.x, r.y, r.width, r.height}; 
 }  // namespace
 
 std::optional<Monitor> primary_monitor() {
+  gtk::require_main_thread();
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return std::nullopt;
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);

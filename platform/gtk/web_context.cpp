@@ -22,20 +22,17 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
 }
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
+  // From here on the request is finished exactly once: by its handler's answer, or with a
+  // network error when there is no handler, the handler fails, or it lets the responder go.
+  SchemeResponder responder = scheme_responder(request);
   guarded([&] {
     const std::string_view scheme = static_cast<const char*>(scheme_name);
     auto& handlers = scheme_handlers();
     auto view = handlers.find(webkit_uri_scheme_request_get_web_view(request));
-    if (view != handlers.end()) {
-      for (const CustomScheme& custom : view->second) {
-        if (custom.name != scheme) continue;
-        custom.handler(read_scheme_request(request), make_scheme_responder(request));
-        return;
-      }
+    if (view == handlers.end()) return;
+    for (const CustomScheme& custom : view->second) {
+      if (custom.name == scheme) return custom.handler(read_scheme_request(request), responder);
     }
-    GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no handler for %s on this view",
-                                static_cast<const char*>(scheme_name)));
-    webkit_uri_scheme_request_finish_error(request, error.get());
   });
 }
 
@@ -45,7 +42,7 @@ WebKitWebContext* shared_web_context(const std::string& data_store_name) {
   static WebKitWebContext* context = [&] {
     GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), data_store_name.c_str(), nullptr));
     GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), data_store_name.c_str(), nullptr));
-    GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
+    auto data = GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
     WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data.get());
     // Cookies are kept in memory only unless given a file.

@@ -7,11 +7,12 @@
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/gpu_device.hpp"
 #include "platform/gtk/guard.hpp"
+#include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/mouse_navigation.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_native.hpp"
 
-namespace capsule::platform::gtk {
+namespace capsule::platform {
 
 namespace {
 
@@ -25,162 +26,143 @@ namespace {
                    content_manager, "website-policies", policies, nullptr)));
 }
 
-}  // namespace
+// Receives the messages of one script-message handler.
+struct MessageReceiver {
+  ScriptMessageHandler handler;
 
-class GtkWebViewImpl final : public WebView {
- public:
-  GtkWebViewImpl(GtkWindowImpl& window, WebViewOptions options);
-  ~GtkWebViewImpl() override;
-
-  void load_url(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
-  void reload() override { webkit_web_view_reload(view_); }
-  std::string url() const override {
-    // The URI is null before content has begun loading.
-    const char* uri = webkit_web_view_get_uri(view_);
-    return uri ? uri : "";
+  void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    gtk::GCharPtr text(jsc_value_to_string(value));
+    handler.on_message(text.get());
   }
-  void evaluate_script(const std::string& source) override {
-    webkit_web_view_evaluate_javascript(view_, source.data(), static_cast<gssize>(source.size()),
-                                        nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
-  void evaluate_script_for_value(const std::string& source,
-                                 std::function<void(Result<std::string>)> done) override;
-  void execute_editing_command(EditingCommand command) override;
-  void focus() override { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
-
- private:
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
-                                   gpointer self);
-  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
-  static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer);
-  static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
-  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
-                                        gpointer self);
-  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*,
-                                gpointer handler);
-  static void on_script_value(GObject* view, GAsyncResult* result, gpointer done);
-
-  WebViewOptions options_;
-  WebKitWebView* view_ = nullptr;  // a reference of our own
-  GObjectPtr<WebKitUserContentManager> content_manager_;
-  std::vector<std::unique_ptr<ScriptMessageHandler>> message_handlers_;
-  std::vector<std::pair<gpointer, gulong>> handlers_;
-  std::optional<DropHandler> drop_handler_;
-  std::optional<MouseNavigation> mouse_navigation_;
 };
 
-GtkWebViewImpl::GtkWebViewImpl(GtkWindowImpl& window, WebViewOptions options)
-    : options_(std::move(options)) {
-  WebKitWebContext* context = shared_web_context(options_.data_store_name);
-  for (const CustomScheme& scheme : options_.schemes) register_scheme(context, scheme.name);
+using ValueCallback = std::function<void(Result<std::string>)>;
 
-  content_manager_.reset(webkit_user_content_manager_new());
-  for (const std::string& source : options_.initialization_scripts) {
+void on_script_value(GObject* view, GAsyncResult* result, gpointer done) {
+  const std::unique_ptr<ValueCallback> callback(static_cast<ValueCallback*>(done));
+  gtk::guarded([&] {
+    GError* raw_error = nullptr;
+    auto value = gtk::GObjectRef<JSCValue>::adopt(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+    const gtk::GErrorPtr error(raw_error);
+    if (!value) {
+      (*callback)(make_error(error ? error->message : "the script gave no value"));
+      return;
+    }
+    const gtk::GCharPtr json(jsc_value_to_json(value.get(), 0));
+    if (!json) {
+      (*callback)(make_error("the script's value has no JSON form"));
+      return;
+    }
+    (*callback)(std::string(json.get()));
+  });
+}
+
+}  // namespace
+
+// The engine's view, the content manager that carries its scripts and message handlers, and
+// the handlers of its signals.
+struct WebView::Native {
+  Native(Window::Native& window, WebViewOptions view_options);
+  ~Native();
+  Native(const Native&) = delete;
+  Native& operator=(const Native&) = delete;
+
+  gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                            WebKitPolicyDecisionType type);
+  GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*);
+  gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request);
+  void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason);
+
+  WebViewOptions options;
+  gtk::GObjectRef<WebKitUserContentManager> content_manager;
+  gtk::GObjectRef<WebKitWebView> view;
+  std::vector<std::unique_ptr<MessageReceiver>> message_receivers;
+  gtk::SignalConnections signals;
+  std::optional<gtk::DropHandler> drop_handler;
+  std::optional<gtk::MouseNavigation> mouse_navigation;
+};
+
+WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
+    : options(std::move(view_options)) {
+  WebKitWebContext* context = gtk::shared_web_context(options.data_store_name);
+  for (const CustomScheme& scheme : options.schemes) gtk::register_scheme(context, scheme.name);
+
+  content_manager =
+      gtk::GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  for (const std::string& source : options.initialization_scripts) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content_manager_.get(), script);
+    webkit_user_content_manager_add_script(content_manager.get(), script);
     webkit_user_script_unref(script);
   }
-  for (ScriptMessageHandler& handler : options_.message_handlers) {
-    auto& owned =
-        message_handlers_.emplace_back(std::make_unique<ScriptMessageHandler>(std::move(handler)));
-    const std::string signal = "script-message-received::" + owned->name;
-    handlers_.emplace_back(content_manager_.get(),
-                           g_signal_connect(content_manager_.get(), signal.c_str(),
-                                            G_CALLBACK(on_script_message), owned.get()));
-    webkit_user_content_manager_register_script_message_handler(content_manager_.get(),
-                                                                owned->name.c_str());
+  for (ScriptMessageHandler& handler : options.message_handlers) {
+    MessageReceiver* receiver =
+        message_receivers.emplace_back(std::make_unique<MessageReceiver>(std::move(handler))).get();
+    const std::string signal = "script-message-received::" + receiver->handler.name;
+    signals.connect<&MessageReceiver::on_message>(content_manager.get(), signal.c_str(), receiver);
+    webkit_user_content_manager_register_script_message_handler(content_manager.get(),
+                                                                receiver->handler.name.c_str());
   }
 
-  GObjectPtr<WebKitWebsitePolicies> policies(
+  auto policies = gtk::GObjectRef<WebKitWebsitePolicies>::adopt(
       webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
-  view_ = new_engine_view(context, content_manager_.get(), policies.get());
+  view = gtk::GObjectRef<WebKitWebView>::adopt(
+      new_engine_view(context, content_manager.get(), policies.get()));
 
-  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  WebKitSettings* settings = webkit_web_view_get_settings(view.get());
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_tabs_to_links(settings, TRUE);
   // Without a GPU the engine composites and rasterizes through a software GL, which costs
   // several CPU-seconds and about 100 MiB more than painting on the CPU. With one, keep
   // the engine's accelerated default.
-  static const bool gpu = has_gpu_device();
+  static const bool gpu = gtk::has_gpu_device();
   if (!gpu) {
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
-  if (options_.user_agent) webkit_settings_set_user_agent(settings, options_.user_agent->c_str());
+  if (options.user_agent) webkit_settings_set_user_agent(settings, options.user_agent->c_str());
 #ifdef CAPSULE_MOCK_CAPTURE_DEVICES
   webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
 #endif
 
-  attach_scheme_handlers(view_, std::move(options_.schemes));
-  auto connect = [&](const char* signal, GCallback callback) {
-    handlers_.emplace_back(view_, g_signal_connect(view_, signal, callback, this));
-  };
-  connect("decide-policy", G_CALLBACK(on_decide_policy));
-  connect("create", G_CALLBACK(on_create));
-  connect("permission-request", G_CALLBACK(on_permission_request));
-  connect("load-changed", G_CALLBACK(on_load_changed));
-  connect("web-process-terminated", G_CALLBACK(on_web_process_terminated));
-  if (options_.on_drag) drop_handler_.emplace(GTK_WIDGET(view_), options_.on_drag);
-  mouse_navigation_.emplace(view_);
+  gtk::attach_scheme_handlers(view.get(), std::move(options.schemes));
+  signals.connect<&Native::on_decide_policy>(view.get(), "decide-policy", this);
+  signals.connect<&Native::on_create>(view.get(), "create", this);
+  signals.connect<&Native::on_permission_request>(view.get(), "permission-request", this);
+  signals.connect<&Native::on_web_process_terminated>(view.get(), "web-process-terminated", this);
+  if (options.on_drag) drop_handler.emplace(GTK_WIDGET(view.get()), options.on_drag);
+  mouse_navigation.emplace(view.get());
 
-  window.adopt_content(GTK_WIDGET(view_));
-  load_url(options_.url);
+  window.adopt_content(GTK_WIDGET(view.get()));
+  webkit_web_view_load_uri(view.get(), options.url.c_str());
 }
 
-GtkWebViewImpl::~GtkWebViewImpl() {
-  drop_handler_.reset();
-  mouse_navigation_.reset();
-  for (auto [instance, id] : handlers_) {
-    if (g_signal_handler_is_connected(instance, id)) g_signal_handler_disconnect(instance, id);
+WebView::Native::~Native() {
+  drop_handler.reset();
+  mouse_navigation.reset();
+  signals.disconnect_all();
+  for (const auto& receiver : message_receivers) {
+    webkit_user_content_manager_unregister_script_message_handler(content_manager.get(),
+                                                                  receiver->handler.name.c_str());
   }
-  for (const auto& handler : message_handlers_) {
-    webkit_user_content_manager_unregister_script_message_handler(content_manager_.get(),
-                                                                  handler->name.c_str());
-  }
-  detach_scheme_handlers(view_);
-  g_object_unref(view_);
+  gtk::detach_scheme_handlers(view.get());
 }
 
-void GtkWebViewImpl::execute_editing_command(EditingCommand command) {
-  const char* name = WEBKIT_EDITING_COMMAND_COPY;
-  switch (command) {
-    case EditingCommand::undo:
-      name = WEBKIT_EDITING_COMMAND_UNDO;
-      break;
-    case EditingCommand::redo:
-      name = WEBKIT_EDITING_COMMAND_REDO;
-      break;
-    case EditingCommand::cut:
-      name = WEBKIT_EDITING_COMMAND_CUT;
-      break;
-    case EditingCommand::copy:
-      name = WEBKIT_EDITING_COMMAND_COPY;
-      break;
-    case EditingCommand::paste:
-      name = WEBKIT_EDITING_COMMAND_PASTE;
-      break;
-    case EditingCommand::select_all:
-      name = WEBKIT_EDITING_COMMAND_SELECT_ALL;
-      break;
-  }
-  webkit_web_view_execute_editing_command(view_, name);
-}
-
-gboolean GtkWebViewImpl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                          WebKitPolicyDecisionType type, gpointer self) {
-  auto* view = static_cast<GtkWebViewImpl*>(self);
+gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                           WebKitPolicyDecisionType type) {
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      const bool allowed = guarded([&] {
-        return !view->options_.allow_navigation || view->options_.allow_navigation(uri ? uri : "");
-      });
+      const bool allowed = gtk::guarded(
+          [&] { return !options.allow_navigation || options.allow_navigation(uri ? uri : ""); });
       if (allowed) {
         webkit_policy_decision_use(decision);
       } else {
@@ -197,13 +179,12 @@ gboolean GtkWebViewImpl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* 
   }
 }
 
-GtkWidget* GtkWebViewImpl::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+GtkWidget* WebView::Native::on_create(WebKitWebView*, WebKitNavigationAction*) {
   // No new windows: window.open gives null and the request comes to nothing.
   return nullptr;
 }
 
-gboolean GtkWebViewImpl::on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
-                                               gpointer) {
+gboolean WebView::Native::on_permission_request(WebKitWebView*, WebKitPermissionRequest* request) {
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;
   auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
   if (webkit_user_media_permission_is_for_display_device(media)) return FALSE;
@@ -215,63 +196,49 @@ gboolean GtkWebViewImpl::on_permission_request(WebKitWebView*, WebKitPermissionR
   return TRUE;
 }
 
-void GtkWebViewImpl::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  auto* view = static_cast<GtkWebViewImpl*>(self);
-  if (event != WEBKIT_LOAD_FINISHED || !view->options_.page_loaded) return;
-  guarded([&] { view->options_.page_loaded(view->url()); });
+void WebView::Native::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason) {
+  if (options.web_process_terminated) options.web_process_terminated();
 }
-
-void GtkWebViewImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
-                                               gpointer self) {
-  auto* view = static_cast<GtkWebViewImpl*>(self);
-  if (view->options_.web_process_terminated) guarded(view->options_.web_process_terminated);
-}
-
-using ValueCallback = std::function<void(Result<std::string>)>;
-
-void GtkWebViewImpl::evaluate_script_for_value(const std::string& source, ValueCallback done) {
-  // The engine keeps the view alive until the callback has run, whatever happens to us.
-  webkit_web_view_evaluate_javascript(view_, source.data(), static_cast<gssize>(source.size()),
-                                      nullptr, nullptr, nullptr, on_script_value,
-                                      new ValueCallback(std::move(done)));
-}
-
-void GtkWebViewImpl::on_script_value(GObject* view, GAsyncResult* result, gpointer done) {
-  const std::unique_ptr<ValueCallback> callback(static_cast<ValueCallback*>(done));
-  guarded([&] {
-    GError* raw_error = nullptr;
-    GObjectPtr<JSCValue> value(
-        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
-    const GErrorPtr error(raw_error);
-    if (!value) {
-      (*callback)(make_error(error ? error->message : "the script gave no value"));
-      return;
-    }
-    const GCharPtr json(jsc_value_to_json(value.get(), 0));
-    if (!json) {
-      (*callback)(make_error("the script's value has no JSON form"));
-      return;
-    }
-    (*callback)(std::string(json.get()));
-  });
-}
-
-void GtkWebViewImpl::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                                       gpointer handler) {
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  GCharPtr text(jsc_value_to_string(value));
-  guarded([&] { static_cast<ScriptMessageHandler*>(handler)->on_message(text.get()); });
-}
-
-}  // namespace capsule::platform::gtk
-
-namespace capsule::platform {
 
 Result<std::unique_ptr<WebView>> WebView::create(Window& window, WebViewOptions options) {
-  auto* native = dynamic_cast<gtk::GtkWindowImpl*>(&window);
-  if (!native) return make_error("the window does not belong to this platform");
-  return std::unique_ptr<WebView>(new gtk::GtkWebViewImpl(*native, std::move(options)));
+  gtk::require_main_thread();
+  return std::unique_ptr<WebView>(
+      new WebView(std::make_unique<Native>(*window.native_, std::move(options))));
+}
+
+WebView::WebView(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+WebView::~WebView() { gtk::require_main_thread(); }
+
+void WebView::load_url(const std::string& url) {
+  gtk::require_main_thread();
+  webkit_web_view_load_uri(native_->view.get(), url.c_str());
+}
+
+std::string WebView::url() const {
+  gtk::require_main_thread();
+  const char* uri = webkit_web_view_get_uri(native_->view.get());
+  return uri ? uri : "";
+}
+
+void WebView::evaluate_script(const std::string& source) {
+  gtk::require_main_thread();
+  webkit_web_view_evaluate_javascript(native_->view.get(), source.data(),
+                                      static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+void WebView::evaluate_script_for_value(const std::string& source, ValueCallback done) {
+  gtk::require_main_thread();
+  // The engine keeps the view alive until the callback has run, whatever happens to us.
+  webkit_web_view_evaluate_javascript(native_->view.get(), source.data(),
+                                      static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
+                                      on_script_value, new ValueCallback(std::move(done)));
+}
+
+void WebView::focus() {
+  gtk::require_main_thread();
+  gtk_widget_grab_focus(GTK_WIDGET(native_->view.get()));
 }
 
 }  // namespace capsule::platform

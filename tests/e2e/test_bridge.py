@@ -125,6 +125,11 @@ ONLY_POST = failure(405, "only POST and OPTIONS are allowed")
 WRONG_KEY = "KEY.slice(0, 19) + (KEY[19] === '0' ? '1' : '0')"
 
 
+# What the page sees of a scheme request that the host drops: a network error, which says
+# nothing about why.
+NETWORK_ERROR = {"error": "TypeError: Load failed", "type": "object"}
+
+
 def wrong_key(key):
     return key[:19] + ("1" if key[19] == "0" else "0")
 
@@ -190,11 +195,12 @@ SCHEME_CASES = [
     ("content type is read before the key", request(OPEN_URL, valid_request(
         "'Content-Type': 'no type', 'Shell-Invoke-Key': null")),
      failure(500, "unknown content type")),
-    ("wrong key", request(OPEN_URL, valid_request(f"'Shell-Invoke-Key': {WRONG_KEY}")), "pending"),
+    ("wrong key", request(OPEN_URL, valid_request(f"'Shell-Invoke-Key': {WRONG_KEY}")),
+     NETWORK_ERROR),
     ("empty key and body", request(OPEN_URL, valid_request(
-        "'Shell-Invoke-Key': '', 'Content-Type': null", "body: new Uint8Array()")), "pending"),
+        "'Shell-Invoke-Key': '', 'Content-Type': null", "body: new Uint8Array()")), NETWORK_ERROR),
 ]
-WRONG_KEY_CALLS = sum(1 for case in SCHEME_CASES if case[2] == "pending")
+WRONG_KEY_CALLS = sum(1 for case in SCHEME_CASES if case[2] is NETWORK_ERROR)
 
 RUN_SCHEME_CASES = """<script>
 addEventListener('load', async () => {
@@ -268,8 +274,8 @@ class SchemeRequests(unittest.TestCase):
             self.assertRegex(key, r"^[0-9a-zA-Z.\-:+=^!/*?&<>()\[\]{}@%$#]{20}$")
             for (what, _, expected), result in zip(SCHEME_CASES, requests["results"]):
                 with self.subTest(what):
-                    if expected == "pending":
-                        self.assertEqual(result, "pending")
+                    if expected is NETWORK_ERROR:
+                        self.assertEqual(result, NETWORK_ERROR)
                     elif isinstance(expected["body"], re.Pattern):
                         self.assertEqual({**result["value"], "body": None},
                                          {**expected, "body": None})

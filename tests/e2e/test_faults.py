@@ -36,16 +36,18 @@ const KEYS = ['', 'short', 'Wrong.Key-Of-Twenty!', 'x'.repeat(64)];
 
 addEventListener('load', async () => {
   let replied = 0;
+  let rejected = 0;
   const onReply = () => { replied++; };
+  const schemeCalls = [];
   const forged = async (i) => {
     const key = KEYS[i % KEYS.length];
     if (i % 10 === 9) {
-      // Straight to the ipc scheme: the request is dropped and never answered.
-      fetch('ipc://localhost/plugin%3Aload%7Cprobe', {
+      // Straight to the ipc scheme: the request is dropped, which fails it with a network error.
+      schemeCalls.push(fetch('ipc://localhost/plugin%3Aload%7Cprobe', {
         method: 'POST', body: JSON.stringify({value: -1}),
         headers: {'Content-Type': 'application/json', 'Shell-Invoke-Key': key,
                   'Shell-Callback': '1', 'Shell-Error': '2'},
-      }).then(onReply, onReply);
+      }).then(onReply, () => { rejected++; }));
       return 'scheme';
     }
     window.ipc.postMessage(JSON.stringify({
@@ -69,9 +71,10 @@ addEventListener('load', async () => {
     if (i % 256 === 255) await Promise.all(right.splice(0));
   }
   await Promise.all(right);
+  await Promise.all(schemeCalls);
   await sleep(2000);
   const hits = await shell.invoke('plugin:load|hits');
-  report('wrong-keys', {...counts, replied, hits});
+  report('wrong-keys', {...counts, replied, rejected, hits});
 });
 </script>""")
 
@@ -120,6 +123,8 @@ class WrongInvokeKey(unittest.TestCase):
             figures("wrong invoke keys", result)
 
             self.assertEqual(result["replied"], 0, "a call with a wrong key was answered")
+            self.assertEqual(result["rejected"], result["scheme"],
+                             "a wrong-key request to the scheme did not settle")
             self.assertEqual(result["hits"], result["right"],
                              "a wrong-key call reached the command")
             self.assertEqual((result["rightSettled"], result["wrongValues"]), (result["right"], 0))

@@ -34,7 +34,8 @@
   const keyMember = '"__SHELL_INVOKE_KEY__":' + JSON.stringify(invokeKey);
 
   // Android's web view hands a custom scheme's handler no request body, and neither did
-  // WebKitGTK before 2.40; the channel-data fetch needs none, as it carries its id in a header.
+  // WebKitGTK before 2.40 (this host tells the page "macos"); the channel-data fetch needs
+  // none, as it carries its id in a header.
   const schemeCarriesBodies = osName !== 'linux' && osName !== 'android';
   let schemeFailed = false;
 

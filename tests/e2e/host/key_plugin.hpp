@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "host/bridge/plugin.hpp"
+#include "plugin_api/plugin.hpp"
 
 namespace capsule::testing {
 

@@ -11,6 +11,7 @@
 #include "config/permissions/compiled_permission_set.hpp"
 #include "host/bridge/init_scripts.hpp"
 #include "tests/unit/bridge/dispatch_fixture.hpp"
+#include "tests/unit/bridge/fake_scheme_request.hpp"
 
 namespace capsule::bridge {
 namespace {
@@ -108,9 +109,10 @@ TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
 
   const HttpRequest request = listen_request();
   std::promise<std::pair<HttpResponse, std::thread::id>> answered;
-  bridge.handle_scheme_request(request, webview, [&answered](HttpResponse response) {
-    answered.set_value({std::move(response), std::this_thread::get_id()});
-  });
+  handle_scheme_request(bridge.dispatcher(), request, webview,
+                        fakes::responder([&answered](HttpResponse response) {
+                          answered.set_value({std::move(response), std::this_thread::get_id()});
+                        }));
   auto [response, thread] = answered.get_future().get();
   EXPECT_NE(thread, std::this_thread::get_id());
   EXPECT_EQ(response.headers.get("Shell-Response"), "ok");
@@ -134,11 +136,12 @@ TEST(Bridge, ListensRacingOnThePoolGetDistinctIds) {
   std::promise<void> all_answered;
   for (int i = 0; i < kCalls; ++i) {
     HttpRequest request = listen_request();
-    bridge.handle_scheme_request(request, webview, [&](HttpResponse response) {
-      std::lock_guard lock(mutex);
-      ids.insert(response.body);
-      if (ids.size() == kCalls) all_answered.set_value();
-    });
+    handle_scheme_request(bridge.dispatcher(), request, webview,
+                          fakes::responder([&](HttpResponse response) {
+                            std::lock_guard lock(mutex);
+                            ids.insert(response.body);
+                            if (ids.size() == kCalls) all_answered.set_value();
+                          }));
   }
   all_answered.get_future().wait();
   EXPECT_EQ(ids.count("0"), 1u);

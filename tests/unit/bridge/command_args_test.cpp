@@ -1,6 +1,8 @@
-#include "host/bridge/command_args.hpp"
+#include "plugin_api/command_args.hpp"
 
 #include <gtest/gtest.h>
+
+#include "host/bridge/event_target.hpp"
 
 namespace capsule::bridge {
 namespace {

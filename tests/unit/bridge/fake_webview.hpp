@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge::fakes {
 

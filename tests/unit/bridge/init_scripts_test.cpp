@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/fatal.hpp"
-#include "host/bridge/script_template.hpp"
+#include "plugin_api/script_template.hpp"
 
 namespace capsule::bridge {
 namespace {

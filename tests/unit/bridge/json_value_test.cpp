@@ -1,4 +1,4 @@
-#include "host/bridge/json_value.hpp"
+#include "plugin_api/json_value.hpp"
 
 #include <gtest/gtest.h>
 

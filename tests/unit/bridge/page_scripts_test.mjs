@@ -131,7 +131,7 @@ test('the prototype freeze is present only when asked for', () => {
 
 test('every script names itself for error reports', () => {
   for (const script of scripts.init) {
-    assert.match(script, /\n\/\/# sourceURL=bridge\/[a-z-]+\.js\n$/);
+    assert.match(script, /\n\/\/# sourceURL=host\/bridge\/scripts\/[a-z_]+\.js\n$/);
     assert.doesNotMatch(script, /__TEMPLATE_/);
   }
 });

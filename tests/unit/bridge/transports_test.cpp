@@ -4,6 +4,7 @@
 
 #include "host/bridge/reply.hpp"
 #include "tests/unit/bridge/dispatch_fixture.hpp"
+#include "tests/unit/bridge/fake_scheme_request.hpp"
 
 namespace capsule::bridge {
 namespace {
@@ -25,10 +26,22 @@ HttpRequest post(std::string command) {
 
 class SchemeTransport : public DispatchFixture {
  protected:
+  using DispatchFixture::DispatchFixture;
+
+  // The response, or nothing when the request was failed with a network error.
   std::optional<HttpResponse> send(HttpRequest request, bool gone = false) {
     std::optional<HttpResponse> response;
+    int finished = 0;
+    int failed = 0;
     handle_scheme_request(dispatcher_, std::move(request), gone ? nullptr : webview_,
-                          [&response](HttpResponse r) { response = std::move(r); });
+                          fakes::responder(
+                              [&](HttpResponse r) {
+                                ++finished;
+                                response = std::move(r);
+                              },
+                              [&] { ++failed; }));
+    // Admitted commands run inline here, so every path has ended.
+    EXPECT_EQ(finished + failed, 1) << "a scheme request is finished exactly once";
     return response;
   }
 };
@@ -95,12 +108,32 @@ TEST_F(SchemeTransport, RefusalsAndUnknownCommands) {
   EXPECT_EQ(send(post("greet"))->body, R"("Command greet not found")");
 }
 
-TEST_F(SchemeTransport, AWrongKeyLeavesTheRequestUnanswered) {
+TEST_F(SchemeTransport, AWrongKeyIsFinishedWithANetworkError) {
   HttpRequest wrong = post("greet");
   wrong.headers.set("Shell-Invoke-Key", "not the key");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(send(wrong));
   EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+}
+
+// A command that lets its call go without a reply.
+class SilentPlugin final : public Plugin {
+ public:
+  std::string_view name() const override { return "silent"; }
+  bool handles(std::string_view) const override { return true; }
+  void invoke(InvokeCall) override {}
+};
+
+class SchemeTransportToASilentCommand : public SchemeTransport {
+ protected:
+  SchemeTransportToASilentCommand()
+      : SchemeTransport(fakes::granting({"plugin:silent|drop"})) {
+    EXPECT_TRUE(plugins_.add(std::make_unique<SilentPlugin>()).ok());
+  }
+};
+
+TEST_F(SchemeTransportToASilentCommand, ACallNoOneAnswersIsFinishedWithANetworkError) {
+  EXPECT_FALSE(send(post("plugin%3Asilent%7Cdrop")));
 }
 
 class MessageTransport : public DispatchFixture {

@@ -3,9 +3,7 @@
 #include <optional>
 #include <ostream>
 
-#include "host/menu/linux_mapping.hpp"
 #include "host/menu/role.hpp"
-#include "host/menu/shortcut.hpp"
 
 // Readable failure messages for the menu types.
 namespace capsule::menu {
@@ -25,8 +23,6 @@ inline void PrintTo(const Shortcut& s, std::ostream* os) {
   if (s.modifiers.primary) *os << "Primary+";
   PrintTo(s.key, os);
 }
-
-inline void PrintTo(const LinuxShortcut& s, std::ostream* os) { *os << accelerator_text(s); }
 
 inline void PrintTo(Role role, std::ostream* os) {
   *os << "Role(" << static_cast<int>(role) << ")";

@@ -5,7 +5,7 @@
 #include "config/permissions/permission_gate.hpp"
 #include "host/bridge/channel.hpp"
 #include "host/bridge/events.hpp"
-#include "host/bridge/plugin.hpp"
+#include "plugin_api/plugin.hpp"
 #include "tests/unit/bridge/fake_webview.hpp"
 
 namespace capsule::opener::testing {

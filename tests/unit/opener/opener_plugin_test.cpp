@@ -95,7 +95,7 @@ TEST_F(OpenerPluginTest, InstallsTheClickScriptOnlyWithClickInterception) {
   const auto script = plugin.page_script();
   ASSERT_TRUE(script);
   EXPECT_NE(script->find("window.addEventListener('click'"), std::string::npos);
-  EXPECT_TRUE(script->ends_with("\n//# sourceURL=opener/click-interception.js\n"));
+  EXPECT_TRUE(script->ends_with("\n//# sourceURL=components/opener/click_interception.js\n"));
   EXPECT_FALSE(OpenerPlugin({.intercept_clicks = false}, opener).page_script());
 }
 

@@ -1,8 +1,8 @@
-#include "host/menu/linux_mapping.hpp"
+#include "platform/gtk/menu_conventions.hpp"
 
 #include <utility>
 
-namespace capsule::menu {
+namespace capsule::platform::gtk {
 
 std::optional<LinuxAction> linux_action(Role role) {
   switch (role) {
@@ -27,30 +27,17 @@ std::optional<LinuxAction> linux_action(Role role) {
   return std::nullopt;
 }
 
+bool shown_on_linux(const MenuItem& item) { return !item.role || linux_action(*item.role); }
+
 std::optional<LinuxShortcut> linux_shortcut(const MenuItem& item) {
-  if (item.is_separator() || !item.shortcut || !linux_action(*item.role)) return std::nullopt;
+  if (item.is_separator() || !item.shortcut || !shown_on_linux(item)) return std::nullopt;
   // Control+Command+F would fold into a plain Ctrl+F, the page's find key.
-  if (*item.role == Role::fullscreen) return LinuxShortcut{.key = Key::function(11)};
+  if (item.role == Role::fullscreen) return LinuxShortcut{.key = Key::function(11)};
   const Modifiers& m = item.shortcut->modifiers;
   // Ctrl already stands for Command; a shortcut that needs both keys has no Linux form.
   if (m.primary && m.control) return std::nullopt;
   return LinuxShortcut{
       .control = m.primary || m.control, .alt = m.alt, .shift = m.shift, .key = item.shortcut->key};
-}
-
-std::string accelerator_text(const LinuxShortcut& shortcut) {
-  std::string text;
-  if (shortcut.control) text += "<Control>";
-  if (shortcut.alt) text += "<Alt>";
-  if (shortcut.shift) text += "<Shift>";
-  if (shortcut.key.kind() == Key::Kind::letter) {
-    text += static_cast<char>(shortcut.key.letter() - 'A' + 'a');
-  } else {
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "F" + std::string.
-    text += 'F';
-    text += std::to_string(shortcut.key.function_number());
-  }
-  return text;
 }
 
 namespace {
@@ -60,7 +47,7 @@ std::vector<MenuItem> linux_items(const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
     if (item.is_separator()) {
       if (!shown.empty() && !shown.back().is_separator()) shown.push_back(item);
-    } else if (linux_action(*item.role)) {
+    } else if (shown_on_linux(item)) {
       shown.push_back(item);
     }
   }
@@ -71,13 +58,9 @@ std::vector<MenuItem> linux_items(const std::vector<MenuItem>& items) {
 }  // namespace
 
 Menu linux_menu(const Menu& menu) {
-  Menu shown;
-  for (const Submenu& submenu : menu.submenus) {
-    Submenu s = submenu;
-    s.items = linux_items(submenu.items);
-    shown.submenus.push_back(std::move(s));
-  }
+  Menu shown = menu;
+  for (Submenu& submenu : shown.submenus) submenu.items = linux_items(submenu.items);
   return shown;
 }
 
-}  // namespace capsule::menu
+}  // namespace capsule::platform::gtk

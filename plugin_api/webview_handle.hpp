@@ -15,23 +15,17 @@ class WebviewHandle {
   virtual ~WebviewHandle() = default;
 
   virtual std::string label() const = 0;
-  // Label of the window that holds the web view, read under the host's
-  // window-association lock.
+  // Label of the window that holds the web view.
   virtual std::string window_label() const = 0;
   // The web view's current URI; stands in for the sending frame's URL on the
-  // script-message transport.
+  // script-message transport. Main thread only.
   virtual std::string current_url() const = 0;
   // Schemes registered on this web view ("shell", "ipc").
   virtual std::vector<std::string> custom_schemes() const = 0;
-  // Queues `script` for evaluation in the main frame. Callable from any thread;
-  // fails when the web view is gone.
+  // Evaluates `script` in the main frame, in call order for this web view: at once
+  // when called on the main thread with no script waiting before it, else on a later
+  // turn of the main thread. Callable from any thread; fails when the web view is gone.
   virtual Result<void> evaluate_script(std::string script) = 0;
-  // Evaluates `script` without waiting for the loop's next turn. Only on the loop
-  // thread, inside the web view's own callback (a script message), where the web
-  // view is alive.
-  virtual Result<void> evaluate_script_now(std::string script) {
-    return evaluate_script(std::move(script));
-  }
 };
 
 // The host's live web views, for event emission. Callable from any thread.

@@ -1,4 +1,4 @@
-#include "host/bridge/script_template.hpp"
+#include "plugin_api/script_template.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,3 +1,31 @@
+__TEMPLATE_freeze_prototype__;
+// The init bundle: the prototype freeze above (when the configuration asks for it), then the
+// pattern, ipc, core and event-initialisation parts, in this order.
+(function () {
+  function deepFreeze(value) {
+    if (typeof value === 'object' && value !== null) {
+      for (const name of Object.getOwnPropertyNames(value)) deepFreeze(value[name]);
+      Object.freeze(value);
+    }
+    return value;
+  }
+  Object.defineProperty(window.__SHELL_INTERNALS__, '__SHELL_PATTERN__', {
+    value: deepFreeze(__TEMPLATE_pattern__),
+  });
+})();
+(function () {
+  'use strict';
+  const internals = window.__SHELL_INTERNALS__;
+  function ipc(message) {
+    const pattern = internals.__SHELL_PATTERN__.pattern;
+    if (pattern === 'brownfield') {
+      internals.postMessage(message);
+      return;
+    }
+    console.error(`The bridge does not support the pattern "${pattern}"; the call was not sent.`);
+  }
+  Object.defineProperty(internals, 'ipc', { value: Object.freeze(ipc) });
+})();
 (function () {
   'use strict';
   const osName = __TEMPLATE_os_name__;
@@ -111,3 +139,20 @@
   define('callbacks', callbacks);
   define('invoke', invoke);
 })();
+Object.defineProperty(window, '__internal_unstable_listeners_function_id__', {
+  value: function (eventData, ids) {
+    'use strict';
+    const table = window.__internal_unstable_listeners_object_id__;
+    const listeners = table && table[eventData.event];
+    if (!listeners) return;
+    // By index: a page may have replaced the array iterator.
+    for (let i = 0; i < ids.length; i++) {
+      const id = ids[i];
+      const listener = listeners[id];
+      if (listener) {
+        eventData.id = id;
+        window.__SHELL_INTERNALS__.runCallback(listener.handlerId, eventData);
+      }
+    }
+  },
+});

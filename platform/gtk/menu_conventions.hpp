@@ -1,24 +1,22 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
-#include "host/menu/menu.hpp"
-#include "host/menu/role.hpp"
-#include "host/menu/shortcut.hpp"
+#include "platform/menu.hpp"
 
-namespace capsule::menu {
+// How a Linux desktop shows and carries out the menu: plain rules, with no toolkit in them.
+namespace capsule::platform::gtk {
 
 // What a role does on a Linux desktop, where the system carries out no menu action itself.
 enum class LinuxAction {
-  // Editing commands of the focused web view.
+  // Editing commands of the window's web view.
   copy,
   cut,
   paste,
   select_all,
   undo,
   redo,
-  // The active window.
+  // The window whose menu bar was used.
   iconify_window,
   toggle_maximized,
   toggle_fullscreen,
@@ -47,11 +45,11 @@ struct LinuxShortcut {
 // and an item that is not shown has none.
 std::optional<LinuxShortcut> linux_shortcut(const MenuItem& item);
 
-// Accelerator text in GTK's syntax: "<Control><Shift>z", "F11".
-std::string accelerator_text(const LinuxShortcut& shortcut);
+// Whether a Linux desktop shows the item: a custom item, a separator, or a role with an action.
+bool shown_on_linux(const MenuItem& item);
 
 // The menu as a Linux desktop shows it: items without a Linux action are left out, and so are
 // separators that would then stand first, last or next to another.
 Menu linux_menu(const Menu& menu);
 
-}  // namespace capsule::menu
+}  // namespace capsule::platform::gtk

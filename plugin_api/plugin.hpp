@@ -10,13 +10,16 @@
 #include "base/url.hpp"
 #include "config/permissions/grant.hpp"
 #include "config/permissions/permission_gate.hpp"
-#include "host/bridge/command_args.hpp"
-#include "host/bridge/invoke_request.hpp"
-#include "host/bridge/invoke_response.hpp"
-#include "host/bridge/webview_handle.hpp"
+#include "plugin_api/command_args.hpp"
+#include "plugin_api/invoke_request.hpp"
+#include "plugin_api/invoke_response.hpp"
+#include "plugin_api/webview_handle.hpp"
 
+// The plugin API keeps the bridge's namespace: it is the bridge's side that plugins see.
 namespace capsule::bridge {
 
+// Defined by the host's bridge (host/bridge/events.hpp, channel.hpp): plugins of the host itself
+// use them; a component, which does not include host/, only passes them on.
 class ChannelDataQueue;
 class Events;
 

@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.hpp"
-#include "host/bridge/event_target.hpp"
-#include "host/bridge/invoke_request.hpp"
+#include "plugin_api/invoke_request.hpp"
 
 namespace capsule::bridge {
 
-// Reads one argument from its JSON value; the error is the reader's message.
+// Reads one argument from its JSON value; the error is the reader's message. A type of the
+// host's own (an event target) has its reader beside it.
 template <class T>
 Result<T> read_argument(const nlohmann::json& value);
 
@@ -21,8 +21,6 @@ template <>
 Result<std::uint32_t> read_argument(const nlohmann::json& value);
 template <>
 Result<std::string> read_argument(const nlohmann::json& value);
-template <>
-Result<EventTarget> read_argument(const nlohmann::json& value);
 template <>
 Result<nlohmann::json> read_argument(const nlohmann::json& value);
 

@@ -1,8 +1,8 @@
-#include "host/bridge/command_args.hpp"
+#include "plugin_api/command_args.hpp"
 
 #include <fmt/format.h>
 
-#include "host/bridge/json_value.hpp"
+#include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
 
@@ -14,11 +14,6 @@ Result<std::uint32_t> read_argument(const nlohmann::json& value) {
 template <>
 Result<std::string> read_argument(const nlohmann::json& value) {
   return json_value::read_string(value);
-}
-
-template <>
-Result<EventTarget> read_argument(const nlohmann::json& value) {
-  return parse_event_target(value);
 }
 
 template <>

@@ -1,6 +1,6 @@
-#include "host/bridge/invoke_response.hpp"
+#include "plugin_api/invoke_response.hpp"
 
-#include "host/bridge/json_value.hpp"
+#include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
 

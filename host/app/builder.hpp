@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/result.hpp"
+#include "config/context.hpp"
+#include "host/app/app.hpp"
+#include "plugin_api/plugin.hpp"
+
+namespace capsule::host {
+
+// Assembles the application: the shell's defaults, the program's setup hook,
+// then the context.
+class Builder {
+ public:
+  // Plugins are registered in the order they are added, before the built-in ones.
+  Builder& plugin(std::unique_ptr<bridge::Plugin> plugin);
+  Builder& setup(SetupHook hook);
+
+  // On the main thread: creates the platform's application, installs the default menu,
+  // registers the plugins and the built-in command groups and initialises them.
+  // Fails when the toolkit cannot start or a plugin cannot be set up.
+  Result<std::unique_ptr<App>> build(config::AppContext context);
+
+ private:
+  std::vector<std::unique_ptr<bridge::Plugin>> plugins_;
+  SetupHook setup_;
+};
+
+}  // namespace capsule::host

@@ -1,0 +1,100 @@
+#include "platform/application.hpp"
+
+#include "platform/gtk/application_native.hpp"
+#include "platform/gtk/compat.hpp"
+#include "platform/gtk/guard.hpp"
+#include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/menu_conventions.hpp"
+#include "platform/main_thread.hpp"
+
+namespace capsule::platform {
+
+namespace {
+
+const char* text_of(const std::optional<std::string>& value) {
+  return value ? value->c_str() : nullptr;
+}
+
+gtk::GObjectRef<GdkPixbuf> pixbuf_of(const AboutIcon& icon) {
+  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  auto pixbuf = gtk::GObjectRef<GdkPixbuf>::adopt(
+      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height), static_cast<int>(icon.width) * 4));
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Application>> Application::create(const ApplicationIdentity& identity) {
+  gtk::claim_main_thread();
+  // The window class and the Wayland app id both name the desktop entry.
+  g_set_prgname(identity.identifier.c_str());
+  gdk_set_program_class(identity.identifier.c_str());
+  g_set_application_name(identity.name.c_str());
+  // Native Wayland ignores window positions and has no primary monitor.
+  gdk_set_allowed_backends("x11,wayland");
+  // Never hand the toolkit argv: the program ignores its command line.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return make_error("cannot open a display: no X11 or Wayland display is available");
+  }
+  // Pango loads the font configuration on a thread of its own from the moment the font map
+  // exists. Creating it now overlaps that with the engine's start-up; otherwise the first
+  // text measured, the menu bar's, waits for it.
+  pango_cairo_font_map_get_default();
+  return std::unique_ptr<Application>(new Application(std::make_unique<Native>()));
+}
+
+Application::Application(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+Application::~Application() { gtk::require_main_thread(); }
+
+void Application::run(std::function<void()> on_ready) {
+  gtk::require_main_thread();
+  post_to_main_thread(std::move(on_ready));
+  gtk_main();
+  if (auto failure = gtk::take_held_failure()) std::rethrow_exception(failure);
+}
+
+void Application::quit() {
+  gtk::require_main_thread();
+  native_->quit();
+}
+
+std::string Application::name() const {
+  gtk::require_main_thread();
+  const char* name = g_get_application_name();
+  return name ? name : "";
+}
+
+void Application::set_menu(Menu menu) {
+  gtk::require_main_thread();
+  native_->menu = gtk::linux_menu(menu);
+}
+
+void Application::set_default_window_icon(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                          std::uint32_t height) {
+  gtk::require_main_thread();
+  native_->default_icon = gtk::GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
+      rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(width), static_cast<int>(height),
+      static_cast<int>(width) * 4, nullptr, nullptr));
+  gtk_window_set_default_icon(native_->default_icon.get());
+}
+
+void Application::Native::quit() {
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void Application::Native::show_about(GtkWindow* parent, const std::optional<AboutData>& about) {
+  const AboutData shown = about.value_or(AboutData{});
+  const char* fallback = g_get_application_name();
+  const std::string name = shown.name.value_or(fallback ? fallback : "");
+  // Without a logo the panel shows the default window icon.
+  const auto logo = shown.icon ? pixbuf_of(*shown.icon) : gtk::GObjectRef<GdkPixbuf>();
+  gtk_show_about_dialog(parent, "program-name", name.c_str(), "version", text_of(shown.version),
+                        "copyright", text_of(shown.copyright), "comments", text_of(shown.comments),
+                        "website", text_of(shown.website), "license", text_of(shown.license),
+                        "logo", logo.get(), nullptr);
+}
+
+}  // namespace capsule::platform

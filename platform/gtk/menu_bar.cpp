@@ -1,0 +1,145 @@
+#include "platform/gtk/menu_bar.hpp"
+
+#include "platform/gtk/application_native.hpp"
+#include "platform/gtk/menu_conventions.hpp"
+#include "platform/gtk/mnemonic.hpp"
+#include "platform/gtk/window_native.hpp"
+
+namespace capsule::platform::gtk {
+
+namespace {
+
+// The keyboard's key: a letter key is named by its lower-case symbol, and F1 to F35 follow
+// each other. VoidSymbol for a key that has none.
+guint key_symbol(const Key& key) {
+  if (key.kind() == Key::Kind::letter) {
+    const char letter = key.letter();
+    if (letter < 'A' || letter > 'Z') return GDK_KEY_VoidSymbol;
+    return GDK_KEY_a + static_cast<guint>(letter - 'A');
+  }
+  const int number = key.function_number();
+  if (number < 1 || number > 35) return GDK_KEY_VoidSymbol;
+  return GDK_KEY_F1 + static_cast<guint>(number - 1);
+}
+
+GdkModifierType modifier_mask(const LinuxShortcut& shortcut) {
+  return static_cast<GdkModifierType>((shortcut.control ? GDK_CONTROL_MASK : 0) |
+                                      (shortcut.shift ? GDK_SHIFT_MASK : 0) |
+                                      (shortcut.alt ? GDK_MOD1_MASK : 0));
+}
+
+const char* editing_command(LinuxAction action) {
+  switch (action) {
+    case LinuxAction::copy:
+      return WEBKIT_EDITING_COMMAND_COPY;
+    case LinuxAction::cut:
+      return WEBKIT_EDITING_COMMAND_CUT;
+    case LinuxAction::paste:
+      return WEBKIT_EDITING_COMMAND_PASTE;
+    case LinuxAction::select_all:
+      return WEBKIT_EDITING_COMMAND_SELECT_ALL;
+    case LinuxAction::undo:
+      return WEBKIT_EDITING_COMMAND_UNDO;
+    case LinuxAction::redo:
+      return WEBKIT_EDITING_COMMAND_REDO;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+MenuBar::MenuBar(Menu menu, Window::Native& window) : menu_(std::move(menu)), window_(window) {}
+
+std::string MenuBar::title_text() const {
+  std::string titles;
+  for (const Submenu& submenu : menu_.submenus) titles += submenu.title + ' ';
+  return titles;
+}
+
+GtkWidget* MenuBar::build_titles() {
+  bar_ = gtk_menu_bar_new();
+  for (const Submenu& submenu : menu_.submenus) {
+    GtkWidget* title = gtk_menu_item_new_with_mnemonic(underscore_mnemonic(submenu.title).c_str());
+    gtk_widget_set_sensitive(title, submenu.enabled);
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar_), title);
+  }
+  // A hidden menu bar measures 0 px.
+  gtk_widget_show_all(bar_);
+  return bar_;
+}
+
+void MenuBar::fill_menus(GtkWindow* window) {
+  accelerators_ = GObjectRef<GtkAccelGroup>::adopt(gtk_accel_group_new());
+  gtk_window_add_accel_group(window, accelerators_.get());
+  GList* titles = gtk_container_get_children(GTK_CONTAINER(bar_));
+  GList* title = titles;
+  for (const Submenu& submenu : menu_.submenus) {
+    GtkWidget* items = gtk_menu_new();
+    gtk_menu_set_accel_group(GTK_MENU(items), accelerators_.get());
+    for (const MenuItem& item : submenu.items) {
+      gtk_menu_shell_append(GTK_MENU_SHELL(items), build_item(item));
+    }
+    gtk_widget_show_all(items);
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(title->data), items);
+    title = title->next;
+  }
+  g_list_free(titles);
+}
+
+GtkWidget* MenuBar::build_item(const MenuItem& item) {
+  if (item.is_separator()) return gtk_separator_menu_item_new();
+  GtkWidget* widget = gtk_menu_item_new_with_mnemonic(underscore_mnemonic(item.title).c_str());
+  if (const auto shortcut = linux_shortcut(item)) {
+    const guint key = key_symbol(shortcut->key);
+    if (key != GDK_KEY_VoidSymbol) {
+      gtk_widget_add_accelerator(widget, "activate", accelerators_.get(), key,
+                                 modifier_mask(*shortcut), GTK_ACCEL_VISIBLE);
+    }
+  }
+  Action* action = actions_.emplace_back(std::make_unique<Action>(*this, item)).get();
+  signals_.connect<&Action::on_activate>(widget, "activate", action);
+  return widget;
+}
+
+void MenuBar::carry_out(const MenuItem& item) {
+  if (!item.role) {
+    if (item.on_activate) item.on_activate();
+    return;
+  }
+  const auto action = linux_action(*item.role);
+  if (!action) return;
+  if (const char* command = editing_command(*action)) {
+    GtkWidget* content = window_.content.get();
+    if (content && WEBKIT_IS_WEB_VIEW(content)) {
+      webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(content), command);
+    }
+    return;
+  }
+  Application::Native& application = window_.application;
+  switch (*action) {
+    case LinuxAction::iconify_window:
+      return window_.iconify();
+    case LinuxAction::toggle_maximized:
+      return window_.toggle_maximized();
+    case LinuxAction::toggle_fullscreen:
+      return window_.toggle_fullscreen();
+    case LinuxAction::close_window:
+      return window_.request_close();
+    case LinuxAction::iconify_all_windows:
+      for (Window::Native* each : application.windows) each->iconify();
+      return;
+    case LinuxAction::deiconify_all_windows:
+    case LinuxAction::present_all_windows:
+      for (Window::Native* each : application.windows) each->show_and_focus();
+      return;
+    case LinuxAction::quit:
+      return application.quit();
+    case LinuxAction::show_about:
+      return application.show_about(window_.window.get(), item.about);
+    default:
+      return;
+  }
+}
+
+}  // namespace capsule::platform::gtk

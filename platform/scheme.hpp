@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/http.hpp"
+
+namespace capsule::platform {
+
+// One request of a custom scheme as the backend finishes it. Exactly one of the two is called,
+// once, from any thread; the backend carries it to the main thread.
+class SchemeRequest {
+ public:
+  virtual ~SchemeRequest() = default;
+  virtual void finish(HttpResponse response) = 0;
+  // Finishes the request with a network error: no status, no headers, no body.
+  virtual void fail() = 0;
+};
+
+// Answers one request of a custom scheme. Every request the host receives is finished exactly
+// once, whatever path it takes: the first answer finishes it and later ones are ignored, and
+// when the last copy of a responder goes unanswered the request fails with a network error, so
+// the page's request settles and reveals nothing. Copies share the request; thread-safe.
+class SchemeResponder {
+ public:
+  explicit SchemeResponder(std::unique_ptr<SchemeRequest> request);
+
+  void respond(HttpResponse response) const;
+
+ private:
+  struct Pending;
+
+  std::shared_ptr<Pending> pending_;
+};
+
+// Called on the main thread with the request and its responder.
+using SchemeHandler = std::function<void(HttpRequest, SchemeResponder)>;
+
+struct CustomScheme {
+  std::string name;
+  SchemeHandler handler;
+};
+
+}  // namespace capsule::platform
