@@ -2,8 +2,8 @@
 """Start-up timeline: where the time between exec and the page goes, for the application and
 the bare GTK + WebKit program side by side.
 
-Each run preloads platform/gtk/baselines/startup_marks.c (built as build/test/bench/libstartup_marks.so) into
-the program and, through the inherited environment, into the engine's network and web
+Each run preloads platform/gtk/baselines/startup_marks.c (built as
+build/test/bench/libstartup_marks.so) into the program and, through the inherited environment, into the engine's network and web
 processes; it marks the toolkit, engine and C library calls of the start on the wall clock.
 Beside them: when the server received the page's request, the page's own navigation timing
 and when the window was mapped. Rounds alternate which program goes first; the table gives
