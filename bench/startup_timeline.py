@@ -3,12 +3,12 @@
 the bare GTK + WebKit program side by side.
 
 Each run preloads platform/gtk/baselines/startup_marks.c (built as
-build/test/bench/libstartup_marks.so) into the program and, through the inherited environment, into the engine's network and web
-processes; it marks the toolkit, engine and C library calls of the start on the wall clock.
-Beside them: when the server received the page's request, the page's own navigation timing
-and when the window was mapped. Rounds alternate which program goes first; the table gives
-the median of each mark over the rounds, in ms from just before exec, and the spread
-(lowest-highest) of the rounds.
+build/test/bench/libstartup_marks.so) into the program and, through the inherited environment,
+into the engine's network and web processes; it marks the toolkit, engine and C library calls
+of the start on the wall clock. Beside them: when the server received the page's request, the
+page's own navigation timing and when the window was mapped. Rounds alternate which program
+goes first; the table gives the median of each mark over the rounds, in ms from just before
+exec, and the spread (lowest-highest) of the rounds.
 
 Usage: bench/startup_timeline.py BUILD_DIR [--rounds N] [--env NAME=VALUE]... [--json FILE]
 Run it like the start-up bench, in a private network namespace (see bench/README.md).
