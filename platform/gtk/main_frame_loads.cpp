@@ -1,5 +1,8 @@
 #include "platform/gtk/main_frame_loads.hpp"
 
+#include <optional>
+#include <utility>
+
 #include "platform/gtk/load_error.hpp"
 
 namespace capsule::platform::gtk {

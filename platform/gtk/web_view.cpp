@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include "platform/gtk/drop_handler.hpp"
 #include "platform/gtk/gobject.hpp"

@@ -36,17 +36,17 @@ def installed_locales():
     return {name.lower().replace("-", "") for name in listed.stdout.split()}
 
 
-# The toolkit's words when LANG names a locale the machine lacks; the pages' language follows
-# LANG all the same.
-LOCALE_FALLBACK = (r"\n\(com\.keplow\.capsule:\d+\): Gtk-WARNING \*\*: [\d:.]+: Locale not "
-                   r"supported by C library\.\n\tUsing the fallback 'C' locale\.\n")
+# The toolkit's words, in the program and in the engine's helper processes, when LANG names a
+# locale the machine lacks; the pages' language follows LANG all the same.
+LOCALE_FALLBACK = (r"\n\((?:com\.keplow\.capsule|process):\d+\): Gtk-WARNING \*\*: [\d:.]+: "
+                   r"Locale not supported by C library\.\n\tUsing the fallback 'C' locale\.\n")
 
 
 def expected_stderr(lang):
     """A regular expression for the program's standard error under LANG=lang."""
     if lang == "C" or lang.lower().replace("-", "") in installed_locales():
         return "^$"
-    return "^" + LOCALE_FALLBACK + "$"
+    return "^(?:" + LOCALE_FALLBACK + ")+$"
 
 
 def wait_for(what, probe, timeout=30):
