@@ -5,6 +5,7 @@ web content process dies."""
 import os
 import signal
 import socket
+import struct
 import subprocess
 import threading
 import time
@@ -154,6 +155,34 @@ class HangingService:
         self.thread.join()
 
 
+class ResettingService:
+    """Takes connections on the service's port and resets each at once, noting when."""
+
+    def __init__(self):
+        self.listener = socket.create_server(("127.0.0.1", SERVICE_PORT))
+        self.times = []
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.times.append(time.monotonic())
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            connection.close()
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.listener.shutdown(socket.SHUT_RDWR)
+        self.listener.close()
+        self.thread.join()
+
+
 class ErrorPage(unittest.TestCase):
     def test_text_in_the_users_language_and_the_page_loads_once_the_service_is_up(self):
         cases = [("C", "The service cannot be reached", "Retry", "error-page-en.png"),
@@ -185,6 +214,43 @@ class ErrorPage(unittest.TestCase):
             self.assertGreater(waited, 25)
             window.close()
             self.assertEqual(app.wait(), (0, ""))
+
+
+class NetworkComesBack(unittest.TestCase):
+    def setUp(self):
+        # The test changes the routes of its network, which must be its own.
+        if os.environ.get("CAPSULE_E2E_ISOLATED") != "1":
+            self.skipTest("needs a network namespace of its own")
+        self.assertFalse(default_route(), "the test's network starts without a default route")
+
+    def tearDown(self):
+        if default_route():
+            subprocess.run(["ip", "route", "del", "default"], check=True)
+
+    def test_the_page_is_tried_again_at_once_when_the_network_comes_back(self):
+        with app_in("C") as app:
+            with ResettingService() as down:
+                window = app.wait_window()
+                heading, _ = error_page(app)
+                self.assertEqual(heading, "You are offline")
+                # Tries come 2, 4 and 8 s apart, then 16 s: wait for the one after the 8 s gap.
+                wait_for("the third retry", lambda: any(
+                    later - earlier > 6 for earlier, later in zip(down.times, down.times[1:])))
+                last_try = down.times[-1]
+            with Service({"/": DOCUMENT}) as service:
+                subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
+                back = time.monotonic()
+                service.report("document", timeout=30)
+                # The next try of the schedule was 16 s after the last.
+                self.assertLess(time.monotonic() - back, last_try + 16 - back)
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+
+def default_route():
+    routes = subprocess.run(["ip", "route", "show", "default"], stdout=subprocess.PIPE,
+                            text=True, check=True)
+    return routes.stdout.strip() != ""
 
 
 class WebProcessCrashLoop(unittest.TestCase):
