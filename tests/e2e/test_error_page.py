@@ -26,7 +26,7 @@ addEventListener('load', () => report('document', crypto.randomUUID()));
 </script>""")
 
 # The load's own colour (platform/gtk/main_frame_loads.cpp).
-BAR_RGB = (0x1f, 0x6f, 0xeb)
+BAR_BGR = bytes((0xeb, 0x6f, 0x1f))
 
 # Where the screenshots of the error page go when the run asks for them.
 SCREENS = os.environ.get("CAPSULE_E2E_SCREENS")
@@ -84,17 +84,12 @@ def press(button):
 
 
 def bar_showing(window):
-    """Whether the top rows of the web view, below the menu bar, show the load's colour."""
-    geometry = window.window.get_geometry()
-    rows = window.window.get_image(0, 0, geometry.width, 60, X.ZPixmap, 0xFFFFFFFF).data
-    stride = len(rows) // 60
-    for row in range(60):
-        line = rows[row * stride:(row + 1) * stride]
-        hits = sum(1 for x in range(0, geometry.width * 4, 4)
-                   if tuple(line[x + 2 - i] for i in range(3)) == BAR_RGB)
-        if hits > 0:
-            return True
-    return False
+    """Whether the window's top rows, the menu bar and the web view's top edge, show the load's
+    colour."""
+    width = window.window.get_geometry().width
+    pixels = window.window.get_image(0, 0, width, 60, X.ZPixmap, 0xFFFFFFFF).data
+    # 32 bits a pixel, blue first.
+    return any(pixels[i:i + 3] == BAR_BGR for i in range(0, len(pixels), 4))
 
 
 def screenshot(window, name):
