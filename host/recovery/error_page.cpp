@@ -30,8 +30,7 @@ constexpr std::array<ErrorPageText, kProblems> kEnglish = {{
     {"The service took too long to answer",
      "The service did not answer in time. {product} keeps trying again by itself.", "Retry"},
     {"The page stopped working",
-     "The page ended unexpectedly several times in a row. Reload it when you are ready.",
-     "Reload"},
+     "The page ended unexpectedly several times in a row. Reload it when you are ready.", "Reload"},
 }};
 
 constexpr std::array<ErrorPageText, kProblems> kChinese = {{
@@ -49,12 +48,23 @@ std::string escape_html(std::string_view text) {
   escaped.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;

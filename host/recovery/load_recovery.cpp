@@ -9,10 +9,14 @@ namespace {
 
 PageProblem problem_of(platform::LoadFailure failure) {
   switch (failure) {
-    case platform::LoadFailure::no_network: return PageProblem::no_network;
-    case platform::LoadFailure::unreachable: return PageProblem::unreachable;
-    case platform::LoadFailure::certificate: return PageProblem::certificate;
-    case platform::LoadFailure::timed_out: return PageProblem::timed_out;
+    case platform::LoadFailure::no_network:
+      return PageProblem::no_network;
+    case platform::LoadFailure::unreachable:
+      return PageProblem::unreachable;
+    case platform::LoadFailure::certificate:
+      return PageProblem::certificate;
+    case platform::LoadFailure::timed_out:
+      return PageProblem::timed_out;
   }
   return PageProblem::unreachable;
 }

@@ -20,8 +20,8 @@ class LoadRecovery {
  public:
   // `view` gives the platform's view, or null once it is gone; `home` is the URL a crashed
   // page starts again from.
-  LoadRecovery(std::string product, PageLanguage language,
-               std::function<platform::WebView*()> view, std::string home);
+  LoadRecovery(std::string product, PageLanguage language, std::function<platform::WebView*()> view,
+               std::string home);
 
   // The view's load callbacks.
   std::optional<std::string> failed(platform::LoadFailure failure);

@@ -41,9 +41,9 @@ TEST(PageLanguage, FirstLanguageTheHostSpeaksDecides) {
 
 TEST(RetryDelay, DoublesFromTwoSecondsUpToAMinute) {
   const std::vector<std::pair<unsigned, seconds>> cases = {
-      {1, seconds{2}},  {2, seconds{4}},  {3, seconds{8}},   {4, seconds{16}},
-      {5, seconds{32}}, {6, seconds{60}}, {7, seconds{60}},  {64, seconds{60}},
-      {4'000'000'000U, seconds{60}},
+      {1, seconds{2}},  {2, seconds{4}},   {3, seconds{8}},
+      {4, seconds{16}}, {5, seconds{32}},  {6, seconds{60}},
+      {7, seconds{60}}, {64, seconds{60}}, {4'000'000'000U, seconds{60}},
   };
   for (const auto& [failures, delay] : cases) {
     EXPECT_EQ(retry_delay(failures), delay) << failures << " failures";
@@ -58,13 +58,22 @@ TEST(CrashReloads, AtMostThreeWithinAnySixtySeconds) {
     bool allowed;
   };
   const Step steps[] = {
-      {seconds{0}, true},   {seconds{1}, true},   {seconds{2}, true},
-      {seconds{3}, false},  {seconds{59}, false},
+      {seconds{0}, true},
+      {seconds{1}, true},
+      {seconds{2}, true},
+      {seconds{3}, false},
+      {seconds{59}, false},
       // The first reload leaves the window sixty seconds after it.
-      {seconds{60}, true},  {seconds{60}, false}, {seconds{61}, true},
-      {seconds{62}, true},  {seconds{63}, false},
+      {seconds{60}, true},
+      {seconds{60}, false},
+      {seconds{61}, true},
+      {seconds{62}, true},
+      {seconds{63}, false},
       // Refused crashes count for nothing: after a quiet minute all three are back.
-      {seconds{200}, true}, {seconds{201}, true}, {seconds{202}, true}, {seconds{203}, false},
+      {seconds{200}, true},
+      {seconds{201}, true},
+      {seconds{202}, true},
+      {seconds{203}, false},
   };
   CrashReloads reloads;
   for (const Step& step : steps) {
@@ -121,8 +130,8 @@ TEST(ErrorPage, NeverOffersToContinueDespiteTheCertificate) {
 }
 
 TEST(ErrorPage, ProductNameIsEscaped) {
-  const std::string page = error_page(PageProblem::unreachable, PageLanguage::english,
-                                      "<b>A&B</b>");
+  const std::string page =
+      error_page(PageProblem::unreachable, PageLanguage::english, "<b>A&B</b>");
   EXPECT_EQ(page.find("<b>"), std::string::npos);
   EXPECT_NE(page.find("&lt;b&gt;A&amp;B&lt;/b&gt; could not connect"), std::string::npos);
 }

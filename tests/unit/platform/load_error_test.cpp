@@ -43,8 +43,7 @@ TEST(LoadError, CauseFromTheEnginesError) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(classify_load_error(c.domain, c.code, c.network_available), c.expected)
-        << g_quark_to_string(c.domain) << " " << c.code << " network "
-        << c.network_available;
+        << g_quark_to_string(c.domain) << " " << c.code << " network " << c.network_available;
   }
 }
 
