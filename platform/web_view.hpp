@@ -29,6 +29,9 @@ struct DragEvent {
   std::int32_t y = 0;
 };
 
+// Why a main-frame load showed nothing, in the user's terms.
+enum class LoadFailure { no_network, unreachable, certificate, timed_out };
+
 // Every callback is called on the main thread, and never after the web view is gone.
 struct WebViewOptions {
   std::string url;
@@ -47,6 +50,14 @@ struct WebViewOptions {
   std::function<bool(const std::string& url)> allow_navigation;
   // The engine's content process died; the view is blank until something loads.
   std::function<void()> web_process_terminated;
+  // A main-frame load failed, or committed nothing within the view's patience and was stopped.
+  // Gives the HTML shown in its place, as the document at the load's URL, or nothing for the
+  // engine's own error text.
+  std::function<std::optional<std::string>(LoadFailure)> main_frame_failed;
+  // A main-frame load from the network started, or its document committed. Pages shown in
+  // place of a failed load are not reported.
+  std::function<void()> main_frame_started;
+  std::function<void()> main_frame_committed;
 };
 
 // A web view filling a window's content area. Main thread only: every operation checks that
@@ -64,6 +75,12 @@ class WebView {
   WebView& operator=(const WebView&) = delete;
 
   void load_url(const std::string& url);
+  // Loads the current document's URL again; for a page shown in place of a failed load, the
+  // URL that failed.
+  void reload();
+  // Shows `html` as the document at `url`, in place of what the URL gave; history keeps the
+  // URL, so reloading or going back to it loads it afresh.
+  void show_in_place(const std::string& html, const std::string& url);
   // Empty before content has begun loading.
   std::string url() const;
   // Fire and forget; errors of the script stay in the page.

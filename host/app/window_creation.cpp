@@ -6,9 +6,11 @@
 #include "assets/window_origin.hpp"
 #include "host/app/app.hpp"
 #include "host/app/webview.hpp"
+#include "host/recovery/load_recovery.hpp"
 #include "host/window/centering.hpp"
 #include "host/window/window_events.hpp"
 #include "platform/screen.hpp"
+#include "platform/user_locale.hpp"
 #include "platform/web_view.hpp"
 
 namespace capsule::host {
@@ -87,11 +89,22 @@ Result<void> App::create_window(const config::WindowConfig& config) {
       post([this, label, drag = std::move(drag)] { emit_drag_event(label, drag); });
     };
   }
-  view_options.web_process_terminated = [this, label, url] {
-    // A blank window helps nobody: start the service page afresh.
-    auto webview = registry_.webview(label);
-    if (platform::WebView* view = webview ? webview->view() : nullptr) view->load_url(url);
+  // A blank window helps nobody: a failed load gives way to the error page and is tried again,
+  // and a crashed page starts afresh from the window's URL.
+  auto recovery = std::make_shared<LoadRecovery>(
+      context_.config.product_name.value_or(config.title),
+      page_language(platform::user_language_names()),
+      [this, label]() -> platform::WebView* {
+        auto webview = registry_.webview(label);
+        return webview ? webview->view() : nullptr;
+      },
+      url);
+  view_options.main_frame_failed = [recovery](platform::LoadFailure failure) {
+    return recovery->failed(failure);
   };
+  view_options.main_frame_started = [recovery] { recovery->started(); };
+  view_options.main_frame_committed = [recovery] { recovery->committed(); };
+  view_options.web_process_terminated = [recovery] { recovery->crashed(); };
 
   // Shown and focused at once, before the engine starts: the page paints into it later.
   if (config.visible) (*window)->show_and_focus();

@@ -7,6 +7,7 @@
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/gpu_device.hpp"
 #include "platform/gtk/guard.hpp"
+#include "platform/gtk/main_frame_loads.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/mouse_navigation.hpp"
 #include "platform/gtk/web_context.hpp"
@@ -83,6 +84,7 @@ struct WebView::Native {
   gtk::SignalConnections signals;
   std::optional<gtk::DropHandler> drop_handler;
   std::optional<gtk::MouseNavigation> mouse_navigation;
+  std::optional<gtk::MainFrameLoads> main_frame_loads;
 };
 
 WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
@@ -137,14 +139,16 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
   signals.connect<&Native::on_web_process_terminated>(view.get(), "web-process-terminated", this);
   if (options.on_drag) drop_handler.emplace(GTK_WIDGET(view.get()), options.on_drag);
   mouse_navigation.emplace(view.get());
+  main_frame_loads.emplace(view.get(), options);
 
-  window.adopt_content(GTK_WIDGET(view.get()));
+  window.adopt_content(GTK_WIDGET(view.get()), main_frame_loads->progress_bar());
   webkit_web_view_load_uri(view.get(), options.url.c_str());
 }
 
 WebView::Native::~Native() {
   drop_handler.reset();
   mouse_navigation.reset();
+  main_frame_loads.reset();
   signals.disconnect_all();
   for (const auto& receiver : message_receivers) {
     webkit_user_content_manager_unregister_script_message_handler(content_manager.get(),
@@ -213,6 +217,16 @@ WebView::~WebView() { gtk::require_main_thread(); }
 void WebView::load_url(const std::string& url) {
   gtk::require_main_thread();
   webkit_web_view_load_uri(native_->view.get(), url.c_str());
+}
+
+void WebView::reload() {
+  gtk::require_main_thread();
+  webkit_web_view_reload(native_->view.get());
+}
+
+void WebView::show_in_place(const std::string& html, const std::string& url) {
+  gtk::require_main_thread();
+  native_->main_frame_loads->show_in_place(html, url);
 }
 
 std::string WebView::url() const {

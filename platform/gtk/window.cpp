@@ -144,9 +144,14 @@ void Window::Native::toggle_fullscreen() {
   }
 }
 
-void Window::Native::adopt_content(GtkWidget* web_view) {
+void Window::Native::adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge) {
   content = gtk::GObjectRef<GtkWidget>::retain(web_view);
-  gtk_box_pack_start(GTK_BOX(box), web_view, TRUE, TRUE, 0);
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), web_view);
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), over_top_edge);
+  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), over_top_edge, TRUE);
+  gtk_box_pack_start(GTK_BOX(box), overlay, TRUE, TRUE, 0);
+  gtk_widget_show(overlay);
   if (options.min_content_size) {
     gtk_widget_set_size_request(web_view, rounded(options.min_content_size->width),
                                 rounded(options.min_content_size->height));

@@ -19,8 +19,9 @@ struct Window::Native {
   Native(const Native&) = delete;
   Native& operator=(const Native&) = delete;
 
-  // Packs the web view below the menu bar; it takes the content size limits.
-  void adopt_content(GtkWidget* web_view);
+  // Packs the web view below the menu bar, with `over_top_edge` floating over its top edge and
+  // letting input through; the view takes the content size limits.
+  void adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge);
   // Puts the menu bar (titles only) above the content and sizes the window; once, before
   // the first show. Returns whether there is a bar.
   bool add_menu_bar_and_size();

@@ -1,0 +1,68 @@
+#include "host/recovery/load_recovery.hpp"
+
+#include "host/recovery/error_page.hpp"
+#include "host/recovery/retry_delay.hpp"
+
+namespace capsule::host {
+
+namespace {
+
+PageProblem problem_of(platform::LoadFailure failure) {
+  switch (failure) {
+    case platform::LoadFailure::no_network:
+      return PageProblem::no_network;
+    case platform::LoadFailure::unreachable:
+      return PageProblem::unreachable;
+    case platform::LoadFailure::certificate:
+      return PageProblem::certificate;
+    case platform::LoadFailure::timed_out:
+      return PageProblem::timed_out;
+  }
+  return PageProblem::unreachable;
+}
+
+}  // namespace
+
+LoadRecovery::LoadRecovery(std::string product, PageLanguage language,
+                           std::function<platform::WebView*()> view, std::string home)
+    : product_(std::move(product)),
+      language_(language),
+      view_(std::move(view)),
+      home_(std::move(home)),
+      network_([this] {
+        if (waiting_) retry();
+      }) {}
+
+std::optional<std::string> LoadRecovery::failed(platform::LoadFailure failure) {
+  ++failures_;
+  waiting_ = true;
+  retry_timer_.start(retry_delay(failures_), [this] { retry(); });
+  return error_page(problem_of(failure), language_, product_);
+}
+
+void LoadRecovery::started() {
+  waiting_ = false;
+  retry_timer_.cancel();
+}
+
+void LoadRecovery::committed() { failures_ = 0; }
+
+void LoadRecovery::crashed() {
+  platform::WebView* view = view_();
+  if (view == nullptr) return;
+  started();
+  if (crash_reloads_.allow(CrashReloads::Clock::now())) {
+    view->load_url(home_);
+    return;
+  }
+  // A page that keeps bringing its process down stays down until the user reloads it.
+  view->show_in_place(error_page(PageProblem::stopped_working, language_, product_), home_);
+}
+
+void LoadRecovery::retry() {
+  waiting_ = false;
+  retry_timer_.cancel();
+  if (platform::WebView* view = view_()) view->reload();
+}
+
+}  // namespace capsule::host

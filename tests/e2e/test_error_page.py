@@ -1,0 +1,278 @@
+"""A service that cannot be shown: the error page in its place, in the user's language, its
+retries, the progress bar of a slow load, the patience limit, and the limit on reloads after the
+web content process dies."""
+
+import os
+import signal
+import socket
+import struct
+import subprocess
+import threading
+import time
+import unittest
+
+from gi.repository import GLib
+from Xlib import X
+
+from harness import accessibility
+from harness.accessibility import AccessibilityBus
+from harness.app import App, TITLE
+from harness.processes import web_processes
+from harness.service import SERVICE_PORT, Service, page
+from harness.timing import patience
+
+DOCUMENT = page("", head="""<script>
+addEventListener('load', () => report('document', crypto.randomUUID()));
+</script>""")
+
+# The load's own colour (platform/gtk/main_frame_loads.cpp).
+BAR_BGR = bytes((0xeb, 0x6f, 0x1f))
+
+# Where the screenshots of the error page go when the run asks for them.
+SCREENS = os.environ.get("CAPSULE_E2E_SCREENS")
+
+
+def installed_locales():
+    listed = subprocess.run(["locale", "-a"], stdout=subprocess.PIPE, text=True, check=True)
+    return {name.lower().replace("-", "") for name in listed.stdout.split()}
+
+
+# The toolkit's words, in the program and in the engine's helper processes, when LANG names a
+# locale the machine lacks; the pages' language follows LANG all the same.
+LOCALE_FALLBACK = (r"\n\((?:com\.keplow\.capsule|process):\d+\): Gtk-WARNING \*\*: [\d:.]+: "
+                   r"Locale not supported by C library\.\n\tUsing the fallback 'C' locale\.\n")
+
+
+def expected_stderr(lang):
+    """A regular expression for the program's standard error under LANG=lang."""
+    if lang == "C" or lang.lower().replace("-", "") in installed_locales():
+        return "^$"
+    return "^(?:" + LOCALE_FALLBACK + ")+$"
+
+
+def wait_for(what, probe, timeout=30):
+    timeout = patience(timeout)
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what}: not within {timeout} s")
+        time.sleep(0.1)
+
+
+def error_page(app, timeout=30):
+    """(heading, button) of the error page once the window shows it."""
+    def shown():
+        root = accessibility.application(app.process.pid, timeout=patience(30))
+        try:
+            heading = accessibility.find(root, "heading")
+            button = accessibility.find(root, "push button")
+        except GLib.GError:
+            return None  # the tree still held objects of a web process that is gone
+        if heading is None or button is None or not heading.name:
+            return None
+        return heading, button
+    heading, button = wait_for("the error page", shown, timeout)
+    return heading.name, button
+
+
+def press(button):
+    action = button.queryAction()
+    action.doAction(0)
+
+
+def bar_showing(window):
+    """Whether the window's top rows, the menu bar and the web view's top edge, show the load's
+    colour."""
+    width = window.window.get_geometry().width
+    pixels = window.window.get_image(0, 0, width, 60, X.ZPixmap, 0xFFFFFFFF).data
+    # 32 bits a pixel, blue first.
+    return any(pixels[i:i + 3] == BAR_BGR for i in range(0, len(pixels), 4))
+
+
+def screenshot(window, name):
+    if not SCREENS:
+        return
+    os.makedirs(SCREENS, exist_ok=True)
+    subprocess.run(["import", "-window", str(window.id), os.path.join(SCREENS, name)],
+                   check=True)
+
+
+# One bus for the whole run: the accessibility client stays with the first bus it saw.
+BUS = None
+
+
+def setUpModule():
+    global BUS
+    BUS = AccessibilityBus().__enter__()
+
+
+def tearDownModule():
+    BUS.__exit__(None, None, None)
+
+
+def app_in(lang, **kwargs):
+    """The application with its accessibility tree exported, LANG its only language setting."""
+    return App(env={**BUS.env, "LANG": lang, "LANGUAGE": None, "LC_ALL": None,
+                    "LC_MESSAGES": None}, **kwargs)
+
+
+class HangingService:
+    """Accepts connections on the service's port and answers none of them until released."""
+
+    def __init__(self):
+        self.listener = socket.create_server(("127.0.0.1", SERVICE_PORT), reuse_port=False)
+        self.connections = []
+        self.accepted = threading.Event()
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections.append(connection)
+            self.accepted.set()
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        # Shutting the listener down wakes the accepting thread; closing it alone would not.
+        self.listener.shutdown(socket.SHUT_RDWR)
+        self.listener.close()
+        for connection in self.connections:
+            connection.close()
+        self.thread.join()
+
+
+class ResettingService:
+    """Takes connections on the service's port and resets each at once, noting when."""
+
+    def __init__(self):
+        self.listener = socket.create_server(("127.0.0.1", SERVICE_PORT))
+        self.times = []
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.times.append(time.monotonic())
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            connection.close()
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.listener.shutdown(socket.SHUT_RDWR)
+        self.listener.close()
+        self.thread.join()
+
+
+class ErrorPage(unittest.TestCase):
+    def test_text_in_the_users_language_and_the_page_loads_once_the_service_is_up(self):
+        cases = [("C", "The service cannot be reached", "Retry", "error-page-en.png"),
+                 ("zh_CN.UTF-8", "无法连接到服务", "重试", "error-page-zh.png")]
+        for lang, heading, action, screen in cases:
+            with self.subTest(lang=lang), app_in(lang) as app:
+                window = app.wait_window()
+                shown, button = error_page(app)
+                self.assertEqual((shown, button.name), (heading, action))
+                self.assertEqual(window.title(), TITLE)
+                screenshot(window, screen)
+                # Nobody touches the window: a retry finds the service once it is up.
+                with Service({"/": DOCUMENT}) as service:
+                    service.report("document", timeout=60)
+                    window.close()
+                    status, stderr = app.wait()
+                    self.assertEqual(status, 0)
+                    self.assertRegex(stderr, expected_stderr(lang))
+
+    def test_a_load_that_shows_nothing_has_a_progress_bar_then_fails_after_thirty_seconds(self):
+        with HangingService() as hanging, app_in("C") as app:
+            window = app.wait_window()
+            self.assertTrue(hanging.accepted.wait(patience(30)))
+            wait_for("the progress bar", lambda: bar_showing(window))
+            started = time.monotonic()
+            heading, _ = error_page(app, timeout=60)
+            waited = time.monotonic() - started
+            self.assertEqual(heading, "The service took too long to answer")
+            self.assertGreater(waited, 25)
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+
+class NetworkComesBack(unittest.TestCase):
+    def setUp(self):
+        # The test changes the routes of its network, which must be its own.
+        if os.environ.get("CAPSULE_E2E_ISOLATED") != "1":
+            self.skipTest("needs a network namespace of its own")
+        self.assertFalse(default_route(), "the test's network starts without a default route")
+
+    def tearDown(self):
+        if default_route():
+            subprocess.run(["ip", "route", "del", "default"], check=True)
+
+    def test_the_page_is_tried_again_at_once_when_the_network_comes_back(self):
+        with app_in("C") as app:
+            with ResettingService() as down:
+                window = app.wait_window()
+                heading, _ = error_page(app)
+                self.assertEqual(heading, "You are offline")
+                # Tries come 2, 4 and 8 s apart, then 16 s: wait for the one after the 8 s gap.
+                wait_for("the third retry", lambda: any(
+                    later - earlier > 6 for earlier, later in zip(down.times, down.times[1:])))
+                last_try = down.times[-1]
+            with Service({"/": DOCUMENT}) as service:
+                subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
+                back = time.monotonic()
+                service.report("document", timeout=30)
+                # The next try of the schedule was 16 s after the last.
+                self.assertLess(time.monotonic() - back, last_try + 16 - back)
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+
+def default_route():
+    routes = subprocess.run(["ip", "route", "show", "default"], stdout=subprocess.PIPE,
+                            text=True, check=True)
+    return routes.stdout.strip() != ""
+
+
+class WebProcessCrashLoop(unittest.TestCase):
+    def test_three_reloads_within_a_minute_then_the_error_page_and_its_reload_button(self):
+        with Service({"/": DOCUMENT}) as service, app_in("C") as app:
+            window = app.wait_window()
+            documents = [service.report("document")]
+            for _ in range(3):
+                self._kill_web_processes(app)
+                documents.append(service.report("document"))
+            self.assertEqual(len(set(documents)), 4)
+
+            self._kill_web_processes(app)
+            heading, button = error_page(app)
+            self.assertEqual((heading, button.name), ("The page stopped working", "Reload"))
+            self.assertTrue(service.reports.empty(), "the page was reloaded a fourth time")
+            press(button)
+            self.assertNotIn(service.report("document"), documents)
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+    def _kill_web_processes(self, app):
+        killed = web_processes(app.process.pid)
+        self.assertTrue(killed, "no web content process under the application")
+        for pid in killed:
+            os.kill(pid, signal.SIGKILL)
+
+
+if __name__ == "__main__":
+    unittest.main()
