@@ -1,11 +1,10 @@
 #include "base/file_lock.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,7 +22,8 @@ Result<void> make_folder(const std::filesystem::path& folder) {
   if (folder.empty()) return {};
   std::error_code error;
   std::filesystem::create_directories(folder.parent_path(), error);
-  if (error) return make_error(fmt::format("cannot create {}: {}", folder.string(), error.message()));
+  if (error)
+    return make_error(fmt::format("cannot create {}: {}", folder.string(), error.message()));
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return system_error("create", folder);
   return {};
 }
@@ -46,8 +46,7 @@ Result<std::optional<FileLock>> FileLock::try_take(const std::filesystem::path& 
   return system_error("lock", file);
 }
 
-FileLock::FileLock(FileLock&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+FileLock::FileLock(FileLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   std::swap(descriptor_, other.descriptor_);

@@ -5,6 +5,7 @@
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
+#include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_native.hpp"
 #include "platform/main_thread.hpp"
 
@@ -53,10 +54,9 @@ Application::~Application() { gtk::require_main_thread(); }
 
 Result<std::optional<OtherCopy>> Application::become_sole_copy() {
   gtk::require_main_thread();
-  // The folder the web context keeps the website data in.
-  gtk::GCharPtr folder(
-      g_build_filename(g_get_user_data_dir(), native_->identity.identifier.c_str(), nullptr));
-  auto claim = gtk::claim_sole_copy(native_->identity, folder.get());
+  // The web views' data store is named by the identifier too.
+  auto claim = gtk::claim_sole_copy(native_->identity,
+                                    gtk::website_data_folder(native_->identity.identifier));
   if (!claim) return claim.error();
   if (auto* other = std::get_if<OtherCopy>(&*claim)) return std::optional<OtherCopy>(*other);
   native_->sole_copy = std::get<gtk::SoleCopy>(std::move(*claim));

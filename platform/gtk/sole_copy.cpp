@@ -32,9 +32,8 @@ GType sole_application_type() {
 }
 
 SoleApplication* sole(GApplication* application) {
-  return reinterpret_cast<SoleApplication*>(
-      g_type_check_instance_cast(reinterpret_cast<GTypeInstance*>(application),
-                                 sole_application_type()));
+  return reinterpret_cast<SoleApplication*>(g_type_check_instance_cast(
+      reinterpret_cast<GTypeInstance*>(application), sole_application_type()));
 }
 
 void add_text(GVariantBuilder* builder, const char* key, const char* variable) {
@@ -84,8 +83,8 @@ void class_init(gpointer type, gpointer) {
 Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity,
                                       const std::filesystem::path& data_folder) {
   auto application = GObjectRef<GApplication>::adopt(G_APPLICATION(
-      g_object_new(sole_application_type(), "application-id", identity.identifier.c_str(),
-                   "flags", G_APPLICATION_DEFAULT_FLAGS, nullptr)));
+      g_object_new(sole_application_type(), "application-id", identity.identifier.c_str(), "flags",
+                   G_APPLICATION_DEFAULT_FLAGS, nullptr)));
   // Without a session bus the registration succeeds as a copy of its own.
   GError* failure = nullptr;
   if (!g_application_register(application.get(), nullptr, &failure)) {
