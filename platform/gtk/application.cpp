@@ -37,6 +37,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   // Native Wayland where a compositor runs, even with XWayland's DISPLAY beside it: sharp under
   // fractional scaling. GDK_BACKEND still chooses first.
   gdk_set_allowed_backends("wayland,x11");
+  gtk::LaunchIds launch = gtk::launch_ids_from_environment();
   // Never hand the toolkit argv: the program ignores its command line.
   if (!gtk_init_check(nullptr, nullptr)) {
     return make_error("cannot open a display: no X11 or Wayland display is available");
@@ -45,7 +46,9 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   // exists. Creating it now overlaps that with the engine's start-up; otherwise the first
   // text measured, the menu bar's, waits for it.
   pango_cairo_font_map_get_default();
-  return std::unique_ptr<Application>(new Application(std::make_unique<Native>(identity)));
+  auto native = std::make_unique<Native>(identity);
+  native->launch = std::move(launch);
+  return std::unique_ptr<Application>(new Application(std::move(native)));
 }
 
 Application::Application(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -55,7 +58,7 @@ Application::~Application() { gtk::require_main_thread(); }
 Result<std::optional<OtherCopy>> Application::become_sole_copy() {
   gtk::require_main_thread();
   // The web views' data store is named by the identifier too.
-  auto claim = gtk::claim_sole_copy(native_->identity,
+  auto claim = gtk::claim_sole_copy(native_->identity, native_->launch,
                                     gtk::website_data_folder(native_->identity.identifier));
   if (!claim) return claim.error();
   if (auto* other = std::get_if<OtherCopy>(&*claim)) return std::optional<OtherCopy>(*other);

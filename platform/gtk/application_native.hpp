@@ -27,6 +27,7 @@ struct Application::Native {
   void on_activate(GApplication* application);
 
   ApplicationIdentity identity;
+  gtk::LaunchIds launch;
   Menu menu;  // as a Linux desktop shows it
   gtk::GObjectRef<GdkPixbuf> default_icon;
   std::vector<Window::Native*> windows;  // in the order they were created

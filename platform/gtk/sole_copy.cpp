@@ -13,7 +13,9 @@ namespace {
 // front may use it.
 struct SoleApplication {
   GApplication parent;
-  gchar* startup_id;  // of the activation being emitted
+  gchar* launch_token;       // this launch's, sent when it activates another copy
+  gchar* launch_startup_id;  // likewise
+  gchar* startup_id;         // of the activation being emitted
 };
 
 struct SoleApplicationClass {
@@ -36,17 +38,20 @@ SoleApplication* sole(GApplication* application) {
       reinterpret_cast<GTypeInstance*>(application), sole_application_type()));
 }
 
-void add_text(GVariantBuilder* builder, const char* key, const char* variable) {
-  const char* value = std::getenv(variable);
-  if (value && *value && g_utf8_validate(value, -1, nullptr)) {
-    g_variant_builder_add(builder, "{sv}", key, g_variant_new_string(value));
-  }
+void add_text(GVariantBuilder* builder, const char* key, const gchar* value) {
+  if (value) g_variant_builder_add(builder, "{sv}", key, g_variant_new_string(value));
 }
 
 void add_platform_data(GApplication* application, GVariantBuilder* builder) {
   parent_class->add_platform_data(application, builder);
-  add_text(builder, "activation-token", "XDG_ACTIVATION_TOKEN");
-  add_text(builder, "desktop-startup-id", "DESKTOP_STARTUP_ID");
+  add_text(builder, "activation-token", sole(application)->launch_token);
+  add_text(builder, "desktop-startup-id", sole(application)->launch_startup_id);
+}
+
+// Null for a text that is empty or not UTF-8, which a D-Bus string cannot carry.
+gchar* text_or_null(const std::string& text) {
+  return text.empty() || !g_utf8_validate(text.c_str(), -1, nullptr) ? nullptr
+                                                                     : g_strdup(text.c_str());
 }
 
 void before_emit(GApplication* application, GVariant* platform_data) {
@@ -65,7 +70,10 @@ void after_emit(GApplication* application, GVariant* platform_data) {
 }
 
 void finalize(GObject* object) {
-  g_free(sole(G_APPLICATION(object))->startup_id);
+  SoleApplication* application = sole(G_APPLICATION(object));
+  g_free(application->launch_token);
+  g_free(application->launch_startup_id);
+  g_free(application->startup_id);
   G_OBJECT_CLASS(parent_class)->finalize(object);
 }
 
@@ -80,11 +88,19 @@ void class_init(gpointer type, gpointer) {
 
 }  // namespace
 
-Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity,
+LaunchIds launch_ids_from_environment() {
+  const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
+  const char* id = std::getenv("DESKTOP_STARTUP_ID");
+  return {token ? token : "", id ? id : ""};
+}
+
+Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity, const LaunchIds& launch,
                                       const std::filesystem::path& data_folder) {
   auto application = GObjectRef<GApplication>::adopt(G_APPLICATION(
       g_object_new(sole_application_type(), "application-id", identity.identifier.c_str(), "flags",
                    G_APPLICATION_DEFAULT_FLAGS, nullptr)));
+  sole(application.get())->launch_token = text_or_null(launch.activation_token);
+  sole(application.get())->launch_startup_id = text_or_null(launch.startup_id);
   // Without a session bus the registration succeeds as a copy of its own.
   GError* failure = nullptr;
   if (!g_application_register(application.get(), nullptr, &failure)) {

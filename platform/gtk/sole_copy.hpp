@@ -22,11 +22,19 @@ struct SoleCopy {
   FileLock data_lock;
 };
 
+// What the desktop gave this launch to tell it apart: the window that answers it may take the
+// focus. Read before the toolkit starts, which takes DESKTOP_STARTUP_ID out of the environment.
+struct LaunchIds {
+  std::string activation_token;  // XDG_ACTIVATION_TOKEN, Wayland
+  std::string startup_id;        // DESKTOP_STARTUP_ID, X11 startup notification
+};
+LaunchIds launch_ids_from_environment();
+
 // Registers `identity.identifier` on the session bus, then locks `data_folder`. A copy
-// already on the bus is activated, with this launch's startup notification id, and the
-// result says so without a reason; a copy that holds the folder gives one.
+// already on the bus is activated, with `launch`, and the result says so without a reason; a
+// copy that holds the folder gives one.
 using SoleCopyClaim = std::variant<SoleCopy, OtherCopy>;
-Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity,
+Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity, const LaunchIds& launch,
                                       const std::filesystem::path& data_folder);
 
 // The startup notification id (X11) or activation token (Wayland) that came with the

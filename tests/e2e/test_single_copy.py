@@ -17,6 +17,7 @@ from harness.timing import patience
 
 PAGE = page("", head="<script>addEventListener('load', () => report('loaded', 1));</script>")
 
+LAUNCH_ID = "launcher-4242-second-launch"
 LOCK = os.path.join("data", "com.keplow.capsule", "instance.lock")
 
 
@@ -82,6 +83,13 @@ def active_window(app):
     return active.value[0] if active and len(active.value) else None
 
 
+def startup_id(app, window):
+    d = app.display()
+    prop = window.window.get_full_property(d.intern_atom("_NET_STARTUP_ID"),
+                                           d.intern_atom("UTF8_STRING"))
+    return prop.value.decode() if prop else None
+
+
 def iconic(app, window):
     d = app.display()
     state = window.window.get_full_property(d.intern_atom("WM_STATE"), d.intern_atom("WM_STATE"))
@@ -96,10 +104,13 @@ class SecondLaunch(unittest.TestCase):
             service.report("loaded")
             xdotool("windowminimize", window.id)
             eventually("minimising", lambda: iconic(first, window))
-            with App(home=first.home, env={"DBUS_SESSION_BUS_ADDRESS": bus.address}) as second:
+            # The launcher's startup id goes with the request to the window that answers it.
+            with App(home=first.home, env={"DBUS_SESSION_BUS_ADDRESS": bus.address,
+                                           "DESKTOP_STARTUP_ID": LAUNCH_ID}) as second:
                 self.assertEqual(second.wait(), (0, ""))
             eventually("the first window coming forward", lambda: (
                 not iconic(first, window) and active_window(first) == window.id))
+            self.assertEqual(startup_id(first, window), LAUNCH_ID)
             self.assertEqual(windows_titled(first), [window.id])
             self.assertTrue(lock_is_held(first.home))
             self.assertEqual(page_loads(service), 1)
