@@ -11,7 +11,7 @@ import unittest
 
 from Xlib import Xatom
 
-from harness.app import App, TITLE, WindowManager, xdotool
+from harness.app import NO_SESSION_BUS, App, TITLE, WindowManager, xdotool
 from harness.service import Service, page
 from harness.timing import patience
 
@@ -119,7 +119,7 @@ class SecondLaunch(unittest.TestCase):
             self.assertFalse(lock_is_held(first.home))
 
     def test_without_a_session_bus_the_data_folder_turns_it_away(self):
-        nowhere = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/capsule-bus"}
+        nowhere = {"DBUS_SESSION_BUS_ADDRESS": NO_SESSION_BUS}
         with Service({"/": PAGE}) as service, App(env=nowhere) as first:
             window = first.wait_window()
             service.report("loaded")
@@ -143,7 +143,7 @@ class SecondLaunch(unittest.TestCase):
             with self.subTest(with_bus=with_bus), SessionBus() as bus, \
                     Service({"/": PAGE}) as service:
                 env = {"DBUS_SESSION_BUS_ADDRESS":
-                       bus.address if with_bus else "unix:path=/nonexistent/capsule-bus"}
+                       bus.address if with_bus else NO_SESSION_BUS}
                 with App(env=env) as one, App(home=one.home, env=env) as other:
                     # Which of the two goes on is the race's; the other ends at once.
                     eventually("one launch ending", lambda: one.process.poll() is not None
