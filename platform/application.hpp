@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,11 @@ namespace capsule::platform {
 struct ApplicationIdentity {
   std::string name;        // shown by the system (menus, about dialog)
   std::string identifier;  // reverse-DNS; names the program class and the data directories
+};
+
+// A launch that found the application already running for the user.
+struct OtherCopy {
+  std::string reason;  // for the user; empty when that copy was asked to come to the front
 };
 
 // The application as the system knows it: the event loop, the menu with the actions of its
@@ -33,6 +39,12 @@ class Application {
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
+
+  // Makes this process the application's one running copy for the user. Called once, before
+  // the first window and so before any web view opens the data store. When another copy
+  // runs, it is asked to bring its window to the front, and this process should end with
+  // status 0. Fails when the data folder cannot be locked.
+  Result<std::optional<OtherCopy>> become_sole_copy();
 
   // Calls `on_ready` once the loop is running, then runs until quit() or a Quit item. A
   // failure thrown from any callback of the loop is held, stops the loop, and is rethrown here

@@ -15,7 +15,7 @@ tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool 
        imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs
        desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file python3-pyatspi
        at-spi2-core dbus-daemon xclip iproute2 clang-14 libclang-rt-14-dev llvm-14
-       libc++-14-dev libc++abi-14-dev)
+       libc++-14-dev libc++abi-14-dev weston)
 # Only the benches: the start-up bench compares the program with chromium's app window and
 # traces the start with strace.
 bench=(chromium strace)

@@ -61,11 +61,17 @@ void run_with(const StartupParts& parts) {
     for (const auto& make_plugin : parts.extra_plugins) builder.plugin(make_plugin());
     builder.setup(set_main_window_title);
     config::AppContext context = build_context(parts.construct_context);
-    auto app = builder.build(std::move(context));
-    if (!app)
-      fatal(fmt::format("error while running the application: {}", debug_form(app.error())));
-    const int status = (*app)->run([](const host::RunEvent&) {});
-    app->reset();
+    auto built = builder.build(std::move(context));
+    if (!built)
+      fatal(fmt::format("error while running the application: {}", debug_form(built.error())));
+    if (const auto* other = std::get_if<platform::OtherCopy>(&*built)) {
+      // The copy already running serves this launch.
+      if (!other->reason.empty()) std::fprintf(stderr, "%s\n", other->reason.c_str());
+      std::exit(0);
+    }
+    auto& app = std::get<std::unique_ptr<host::App>>(*built);
+    const int status = app->run([](const host::RunEvent&) {});
+    app.reset();
     std::exit(status);
   } catch (...) {
     die_with(std::current_exception());

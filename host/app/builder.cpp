@@ -34,10 +34,13 @@ Builder& Builder::setup(SetupHook hook) {
   return *this;
 }
 
-Result<std::unique_ptr<App>> Builder::build(config::AppContext context) {
+Result<Builder::Built> Builder::build(config::AppContext context) {
   const std::string name = context.config.product_name.value_or(context.package_info.name);
   auto platform = platform::Application::create({name, context.config.identifier});
   if (!platform) return platform.error();
+  auto other_copy = (*platform)->become_sole_copy();
+  if (!other_copy) return other_copy.error();
+  if (*other_copy) return Built(std::move(**other_copy));
   const config::Image& icon = context.default_window_icon;
   (*platform)->set_default_window_icon(icon.rgba, icon.width, icon.height);
   std::unique_ptr<App> app(new App(std::move(context), std::move(*platform), std::move(setup_)));
@@ -65,7 +68,7 @@ Result<std::unique_ptr<App>> Builder::build(config::AppContext context) {
   if (auto initialised = app->bridge_->initialise_plugins(); !initialised) {
     return initialised.error();
   }
-  return app;
+  return Built(std::move(app));
 }
 
 }  // namespace capsule::host

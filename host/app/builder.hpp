@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "base/result.hpp"
@@ -18,10 +19,13 @@ class Builder {
   Builder& plugin(std::unique_ptr<bridge::Plugin> plugin);
   Builder& setup(SetupHook hook);
 
-  // On the main thread: creates the platform's application, installs the default menu,
-  // registers the plugins and the built-in command groups and initialises them.
-  // Fails when the toolkit cannot start or a plugin cannot be set up.
-  Result<std::unique_ptr<App>> build(config::AppContext context);
+  // On the main thread: creates the platform's application and makes it the only copy
+  // running, installs the default menu, registers the plugins and the built-in command groups
+  // and initialises them. Gives the other copy instead when one runs already (it was asked to
+  // come to the front). Fails when the toolkit cannot start, the data folder cannot be locked
+  // or a plugin cannot be set up.
+  using Built = std::variant<std::unique_ptr<App>, platform::OtherCopy>;
+  Result<Built> build(config::AppContext context);
 
  private:
   std::vector<std::unique_ptr<bridge::Plugin>> plugins_;

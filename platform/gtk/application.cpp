@@ -5,6 +5,8 @@
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
+#include "platform/gtk/web_context.hpp"
+#include "platform/gtk/window_native.hpp"
 #include "platform/main_thread.hpp"
 
 namespace capsule::platform {
@@ -32,8 +34,10 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   g_set_prgname(identity.identifier.c_str());
   gdk_set_program_class(identity.identifier.c_str());
   g_set_application_name(identity.name.c_str());
-  // Native Wayland ignores window positions and has no primary monitor.
-  gdk_set_allowed_backends("x11,wayland");
+  // Native Wayland where a compositor runs, even with XWayland's DISPLAY beside it: sharp under
+  // fractional scaling. GDK_BACKEND still chooses first.
+  gdk_set_allowed_backends("wayland,x11");
+  gtk::LaunchIds launch = gtk::launch_ids_from_environment();
   // Never hand the toolkit argv: the program ignores its command line.
   if (!gtk_init_check(nullptr, nullptr)) {
     return make_error("cannot open a display: no X11 or Wayland display is available");
@@ -42,17 +46,39 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   // exists. Creating it now overlaps that with the engine's start-up; otherwise the first
   // text measured, the menu bar's, waits for it.
   pango_cairo_font_map_get_default();
-  return std::unique_ptr<Application>(new Application(std::make_unique<Native>()));
+  auto native = std::make_unique<Native>(identity);
+  native->launch = std::move(launch);
+  return std::unique_ptr<Application>(new Application(std::move(native)));
 }
 
 Application::Application(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 
 Application::~Application() { gtk::require_main_thread(); }
 
+Result<std::optional<OtherCopy>> Application::become_sole_copy() {
+  gtk::require_main_thread();
+  // The web views' data store is named by the identifier too.
+  auto claim = gtk::claim_sole_copy(native_->identity, native_->launch,
+                                    gtk::website_data_folder(native_->identity.identifier));
+  if (!claim) return claim.error();
+  if (auto* other = std::get_if<OtherCopy>(&*claim)) return std::optional<OtherCopy>(*other);
+  native_->sole_copy = std::get<gtk::SoleCopy>(std::move(*claim));
+  if (GApplication* application = native_->sole_copy->application.get()) {
+    native_->signals.connect<&Native::on_activate>(application, "activate", native_.get());
+  }
+  return std::optional<OtherCopy>();
+}
+
 void Application::run(std::function<void()> on_ready) {
   gtk::require_main_thread();
   post_to_main_thread(std::move(on_ready));
   gtk_main();
+  // A launch from now on finds no copy to bring forward; the data folder stays locked until
+  // the process ends.
+  if (native_->sole_copy) {
+    native_->signals.disconnect_all();
+    native_->sole_copy->application.reset();
+  }
   if (auto failure = gtk::take_held_failure()) std::rethrow_exception(failure);
 }
 
@@ -83,6 +109,15 @@ void Application::set_default_window_icon(std::span<const std::uint8_t> rgba, st
 
 void Application::Native::quit() {
   if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void Application::Native::on_activate(GApplication* application) {
+  for (Window::Native* window : windows) {
+    // A window still starting up shows itself in front.
+    if (!window->shown || window->destroyed) continue;
+    window->bring_to_front(gtk::activation_startup_id(application));
+    return;
+  }
 }
 
 void Application::Native::show_about(GtkWindow* parent, const std::optional<AboutData>& about) {

@@ -6,21 +6,33 @@
 #include "platform/application.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/sole_copy.hpp"
 #include "platform/window.hpp"
 
 namespace capsule::platform {
 
 // What the application holds for its windows: the menu each new one shows, their default icon,
-// and the live windows, for the menu items that act on all of them.
+// and the live windows, for the menu items that act on all of them; and its claim to be the
+// only copy running, through which later launches bring the first window to the front.
 struct Application::Native {
+  explicit Native(ApplicationIdentity application_identity)
+      : identity(std::move(application_identity)) {}
+
   // Ends the loop, if it runs.
   void quit();
   // The About panel, over `parent`, with what `about` gives and the application's name else.
   void show_about(GtkWindow* parent, const std::optional<AboutData>& about);
 
+  // A later launch's activation: the first shown window comes to the front.
+  void on_activate(GApplication* application);
+
+  ApplicationIdentity identity;
+  gtk::LaunchIds launch;
   Menu menu;  // as a Linux desktop shows it
   gtk::GObjectRef<GdkPixbuf> default_icon;
   std::vector<Window::Native*> windows;  // in the order they were created
+  std::optional<gtk::SoleCopy> sole_copy;
+  gtk::SignalConnections signals;
 };
 
 }  // namespace capsule::platform

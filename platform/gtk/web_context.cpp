@@ -38,15 +38,21 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
 
 }  // namespace
 
+std::string website_data_folder(const std::string& data_store_name) {
+  GCharPtr folder(g_build_filename(g_get_user_data_dir(), data_store_name.c_str(), nullptr));
+  return folder.get();
+}
+
 WebKitWebContext* shared_web_context(const std::string& data_store_name) {
   static WebKitWebContext* context = [&] {
-    GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), data_store_name.c_str(), nullptr));
+    const std::string data_folder = website_data_folder(data_store_name);
     GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), data_store_name.c_str(), nullptr));
-    auto data = GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
-        "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
+    auto data = GObjectRef<WebKitWebsiteDataManager>::adopt(
+        webkit_website_data_manager_new("base-data-directory", data_folder.c_str(),
+                                        "base-cache-directory", cache_dir.get(), nullptr));
     WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data.get());
     // Cookies are kept in memory only unless given a file.
-    GCharPtr cookies(g_build_filename(data_dir.get(), "cookies.sqlite", nullptr));
+    GCharPtr cookies(g_build_filename(data_folder.c_str(), "cookies.sqlite", nullptr));
     webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(created),
                                                  cookies.get(),
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);

@@ -7,6 +7,10 @@
 
 namespace capsule::platform::gtk {
 
+// Where the web context named `data_store_name` keeps the website data: a folder of that name
+// in the user's data folder.
+std::string website_data_folder(const std::string& data_store_name);
+
 // The process's one web context: its persistent data store, the download
 // policy and the custom schemes, whose requests are routed to the web view
 // that made them.

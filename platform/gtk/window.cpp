@@ -1,3 +1,4 @@
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 
 #include <cmath>
@@ -67,7 +68,9 @@ Window::Native::Native(Application::Native& owner, WindowOptions window_options)
 
   box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(toplevel), box);
-  if (options.content_position) {
+  // A Wayland compositor places windows itself and tells no client where they are.
+  const bool placeable = !GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(toplevel)));
+  if (options.content_position && placeable) {
     // Static gravity places the client area's corner, not the frame's, at the position.
     gtk_window_set_gravity(toplevel, GDK_GRAVITY_STATIC);
     gtk_window_move(toplevel, rounded(options.content_position->x),
@@ -114,6 +117,20 @@ void Window::Native::show_and_focus() {
   if (bar) {
     gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(toplevel)));
     menu_bar->fill_menus(toplevel);
+  }
+  bring_to_front({});
+}
+
+void Window::Native::bring_to_front(const std::string& startup_id) {
+  GtkWindow* toplevel = window.get();
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(toplevel));
+  if (!startup_id.empty()) {
+    // The launch's id tells the desktop that this window answers it, so it may take the
+    // focus; GDK on Wayland activates with the display's token.
+    gtk_window_set_startup_id(toplevel, startup_id.c_str());
+    if (GDK_IS_WAYLAND_DISPLAY(display)) {
+      gdk_wayland_display_set_startup_notification_id(display, startup_id.c_str());
+    }
   }
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(toplevel));
   if (gdk_window && GDK_IS_X11_WINDOW(gdk_window)) {
@@ -200,6 +217,8 @@ void Window::Native::report_resize(GtkAllocation* allocation) {
 void Window::Native::report_move() {
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window.get()));
   if (!gdk_window || !options.events.moved) return;
+  // Wayland gives no window position: no move is ever known.
+  if (GDK_IS_WAYLAND_DISPLAY(gdk_window_get_display(gdk_window))) return;
   if (const auto corner = gtk::x11_frame_corner(gdk_window)) {
     options.events.moved(corner->first, corner->second);
     return;

@@ -28,6 +28,9 @@ struct Window::Native {
 
   // What the window and its menu items do.
   void show_and_focus();
+  // Raises, deiconifies and focuses the shown window, with the startup id of the launch that
+  // asks for it when there is one.
+  void bring_to_front(const std::string& startup_id);
   void request_close();
   void iconify();
   void toggle_maximized();

@@ -13,6 +13,10 @@ from harness.timing import patience
 
 TITLE = "云舟纪事"
 
+# Without an address of its own a program finds the desktop's session bus through
+# XDG_RUNTIME_DIR, where parallel tests would meet each other's copies (and the user's).
+NO_SESSION_BUS = "unix:path=/nonexistent/capsule-session-bus"
+
 
 def binary():
     return os.environ["CAPSULE_APP"]
@@ -107,8 +111,8 @@ class App:
 
     def environment(self):
         env = dict(os.environ)
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.update({
+            "DBUS_SESSION_BUS_ADDRESS": NO_SESSION_BUS,
             "HOME": self.home,
             "XDG_DATA_HOME": os.path.join(self.home, "data"),
             "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
