@@ -2,6 +2,7 @@
 
 #include "platform/gtk/application_native.hpp"
 #include "platform/gtk/compat.hpp"
+#include "platform/gtk/gpu_device.hpp"
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
@@ -34,6 +35,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   g_set_application_name(identity.name.c_str());
   // Native Wayland ignores window positions and has no primary monitor.
   gdk_set_allowed_backends("x11,wayland");
+  gtk::disable_compositing_without_gpu();
   // Never hand the toolkit argv: the program ignores its command line.
   if (!gtk_init_check(nullptr, nullptr)) {
     return make_error("cannot open a display: no X11 or Wayland display is available");
