@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <simdjson.h>
+
 namespace capsule::bridge {
 
 namespace {
@@ -33,7 +35,33 @@ bool nests_deeper_than(std::string_view text, int limit) {
   return false;
 }
 
+// Text up to this size is checked with the thread's own parser, which keeps its buffers between
+// calls; larger text gets a parser that frees them at once.
+constexpr std::size_t kKeptParserCapacity = std::size_t{1} << 20;
+
+bool is_json(std::string_view text) {
+  simdjson::dom::element root;
+  if (text.size() <= kKeptParserCapacity) {
+    thread_local simdjson::dom::parser kept(kKeptParserCapacity);
+    return kept.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
+  }
+  simdjson::dom::parser parser(text.size());
+  return parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
+}
+
 }  // namespace
+
+Result<void> check_page_json(std::string_view text) {
+  if (nests_deeper_than(text, kMaxPageJsonDepth)) {
+    return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
+  }
+  // The checker refuses some text that the reader takes (a NUL byte after the value, integers
+  // beyond 64 bits) and takes none that the reader refuses; only the reader knows its error.
+  if (is_json(text)) return {};
+  auto read = parse_page_json(text);
+  if (!read) return read.error();
+  return {};
+}
 
 Result<nlohmann::json> parse_page_json(std::string_view text) {
   // Checked before reading: the reader's own depth callback makes it more than twice as slow.
