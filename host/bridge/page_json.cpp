@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <simdjson.h>
+#include "host/bridge/sized_json_parser.hpp"
 
 namespace capsule::bridge {
 
@@ -35,24 +35,18 @@ bool nests_deeper_than(std::string_view text, int limit) {
   return false;
 }
 
-// Text up to this size is checked with the thread's own parser, which keeps its buffers between
-// calls; larger text gets a parser that frees them at once.
-constexpr std::size_t kKeptParserCapacity = std::size_t{1} << 20;
-
 bool is_json(std::string_view text) {
+  SizedJsonParser parser(text.size());
   simdjson::dom::element root;
-  if (text.size() <= kKeptParserCapacity) {
-    thread_local simdjson::dom::parser kept(kKeptParserCapacity);
-    return kept.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
-  }
-  simdjson::dom::parser parser(text.size());
-  return parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
+  return parser.get().parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
 }
 
 }  // namespace
 
+bool nests_too_deep(std::string_view text) { return nests_deeper_than(text, kMaxPageJsonDepth); }
+
 Result<void> check_page_json(std::string_view text) {
-  if (nests_deeper_than(text, kMaxPageJsonDepth)) {
+  if (nests_too_deep(text)) {
     return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
   }
   // The checker refuses some text that the reader takes (a NUL byte after the value, integers
@@ -65,7 +59,7 @@ Result<void> check_page_json(std::string_view text) {
 
 Result<nlohmann::json> parse_page_json(std::string_view text) {
   // Checked before reading: the reader's own depth callback makes it more than twice as slow.
-  if (nests_deeper_than(text, kMaxPageJsonDepth)) {
+  if (nests_too_deep(text)) {
     return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
   }
   try {
