@@ -35,23 +35,23 @@ bool nests_deeper_than(std::string_view text, int limit) {
   return false;
 }
 
-bool is_json(std::string_view text) {
-  SizedJsonParser parser(text.size());
+// Whether `text` is JSON that nests at most kMaxPageJsonDepth levels deep. Some text within
+// the limit is refused too (objects count one level more here).
+bool is_shallow_json(std::string_view text) {
+  SizedJsonParser<kMaxPageJsonDepth> sized(text.size());
+  simdjson::dom::parser* parser = sized.get();
   simdjson::dom::element root;
-  return parser.get().parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
+  return parser != nullptr &&
+         parser->parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
 }
 
 }  // namespace
 
-bool nests_too_deep(std::string_view text) { return nests_deeper_than(text, kMaxPageJsonDepth); }
-
 Result<void> check_page_json(std::string_view text) {
-  if (nests_too_deep(text)) {
-    return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
-  }
   // The checker refuses some text that the reader takes (a NUL byte after the value, integers
-  // beyond 64 bits) and takes none that the reader refuses; only the reader knows its error.
-  if (is_json(text)) return {};
+  // beyond 64 bits, objects at the depth limit) and takes none that the reader refuses; only
+  // the reader knows its error.
+  if (is_shallow_json(text)) return {};
   auto read = parse_page_json(text);
   if (!read) return read.error();
   return {};
@@ -59,7 +59,7 @@ Result<void> check_page_json(std::string_view text) {
 
 Result<nlohmann::json> parse_page_json(std::string_view text) {
   // Checked before reading: the reader's own depth callback makes it more than twice as slow.
-  if (nests_too_deep(text)) {
+  if (nests_deeper_than(text, kMaxPageJsonDepth)) {
     return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
   }
   try {

@@ -12,10 +12,6 @@ namespace capsule::bridge {
 // once per level, so a deeper value could exhaust the stack of whichever thread touches it.
 inline constexpr int kMaxPageJsonDepth = 128;
 
-// Whether arrays and objects in `text` nest deeper than kMaxPageJsonDepth, as parse_page_json
-// counts them.
-bool nests_too_deep(std::string_view text);
-
 // Parses JSON text that a page sent. Text nested deeper than kMaxPageJsonDepth is refused
 // before any of it is built. The error text is the JSON reader's message (which names the line
 // and column) or says how deep the limit is.

@@ -142,10 +142,11 @@ std::optional<HttpHeaders> usual_headers(std::optional<dom::element> options) {
 // any other message, including every one that request_from_message refuses. The payload stays
 // text. The last of a repeated field counts, as in the reader's value.
 std::optional<InvokeRequest> usual_request(std::string_view message) {
-  if (nests_too_deep(message)) return std::nullopt;
-  SizedJsonParser parser(message.size());
+  SizedJsonParser<kMaxPageJsonDepth> sized(message.size());
+  dom::parser* parser = sized.get();
   dom::object object;
-  if (parser.get().parse(message.data(), message.size()).get(object) != simdjson::SUCCESS) {
+  if (parser == nullptr ||
+      parser->parse(message.data(), message.size()).get(object) != simdjson::SUCCESS) {
     return std::nullopt;
   }
   std::optional<dom::element> cmd, callback, error, payload, options, key;

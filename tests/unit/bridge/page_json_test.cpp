@@ -65,7 +65,9 @@ TEST(PageJson, CheckingAgreesWithReading) {
       "{\"a\":[1,2.5,-0,1E+2,true,null,\"\\ud83d\\ude00\"]}",
       " [] ",
       "18446744073709551615",
+      nested(128, false),
       // Refused by the checker, read by the reader.
+      nested(128, true),
       "123456789012345678901234567890",
       "-9223372036854775809",
       std::string("{\"a\":1}\0trailing", 16),
