@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     CAPSULE_FUZZ_CHECK(parsed.ok() == (events.deepest <= capsule::bridge::kMaxPageJsonDepth));
   }
-  const auto checked = capsule::bridge::check_page_json(text);
+  const auto checked = capsule::bridge::check_page_json(std::string(text));
   CAPSULE_FUZZ_CHECK(checked.ok() == parsed.ok());
   CAPSULE_FUZZ_CHECK(checked.ok() || checked.error().message == parsed.error().message);
   return 0;

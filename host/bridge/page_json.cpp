@@ -37,17 +37,18 @@ bool nests_deeper_than(std::string_view text, int limit) {
 
 // Whether `text` is JSON that nests at most kMaxPageJsonDepth levels deep. Some text within
 // the limit is refused too (objects count one level more here).
-bool is_shallow_json(std::string_view text) {
+bool is_shallow_json(const std::string& text) {
   SizedJsonParser<kMaxPageJsonDepth> sized(text.size());
   simdjson::dom::parser* parser = sized.get();
   simdjson::dom::element root;
-  return parser != nullptr &&
-         parser->parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
+  // The string's own form reads the text in place when its spare capacity covers the parser's
+  // padding, and copies it otherwise.
+  return parser != nullptr && parser->parse(text).get(root) == simdjson::SUCCESS;
 }
 
 }  // namespace
 
-Result<void> check_page_json(std::string_view text) {
+Result<void> check_page_json(const std::string& text) {
   // The checker refuses some text that the reader takes (a NUL byte after the value, integers
   // beyond 64 bits, objects at the depth limit) and takes none that the reader refuses; only
   // the reader knows its error.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,8 @@ Result<nlohmann::json> parse_page_json(std::string_view text);
 
 // Whether parse_page_json reads `text`, without building anything; the error is the one
 // parse_page_json gives. Text that is JSON is checked about twenty times faster than it is
-// read, so a call can be refused before its payload is read.
-Result<void> check_page_json(std::string_view text);
+// read, so a call can be refused before its payload is read. A string with 64 bytes to spare
+// beyond its text is checked in place, any other through a copy.
+Result<void> check_page_json(const std::string& text);
 
 }  // namespace capsule::bridge

@@ -91,6 +91,11 @@ TEST(PageJson, CheckingAgreesWithReading) {
     const auto read = parse_page_json(text);
     const auto checked = check_page_json(text);
     ASSERT_EQ(checked.ok(), read.ok()) << label;
+    // Checked in place, with text of another meaning in the spare capacity.
+    std::string spacious = text;
+    spacious.resize(text.size() + 64, '[');
+    spacious.resize(text.size());
+    EXPECT_EQ(check_page_json(spacious).ok(), read.ok()) << label;
     if (!read.ok()) {
       EXPECT_EQ(checked.error().message, read.error().message) << label;
     }
