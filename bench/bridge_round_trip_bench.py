@@ -3,7 +3,8 @@
 Runs under a display (see bench/README.md): both programs load the same bench page from a
 loopback server on the service's test address, one after the other, round after round, and
 the page measures sequential latency and throughput with many calls in flight over one
-transport. Prints the medians over the rounds and their ratios to the bare program.
+transport. Prints the medians over the rounds and their ratios to the bare program; with
+--candidate, a changed build of the program runs in the same rounds as a third peer.
 """
 
 import argparse
@@ -69,10 +70,15 @@ def run_once(service, program, args, config, transport):
     return figures["commands"]
 
 
+def spread(values):
+    return statistics.median(values), min(values), max(values)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--app", required=True, help="the program (built with the test preset)")
     parser.add_argument("--bare", required=True, help="the bare_bridge program, e.g. build/test/bench/bare_bridge")
+    parser.add_argument("--candidate", help="a changed build of the program, as one more peer")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--warmup", type=int, default=1000)
     parser.add_argument("--sequential", type=int, default=3000)
@@ -82,27 +88,32 @@ def main():
     options = parser.parse_args()
     config = {"warmup": options.warmup, "sequential": options.sequential,
               "throughput": options.throughput, "inFlight": options.in_flight}
+    hosts = [("bare", options.bare, [SERVICE_URL]), ("bridge", options.app, [])]
+    if options.candidate:
+        hosts.append(("candidate", options.candidate, []))
+    # Each run's commands by transport and host: {"bare": ...} or {"channel": ..., "refused": ...}.
+    rows = [(host, name) for host, _, _ in hosts
+            for name in (("bare",) if host == "bare" else BRIDGE_COMMANDS)]
 
     # Held for the whole bench: the X server restarts whenever its last client leaves, and
     # drops a program that connects meanwhile.
     x_connection = xdisplay.Display()
-    runs = {transport: {"bare": [], **{name: [] for name in BRIDGE_COMMANDS}}
-            for transport in TRANSPORTS}
+    runs = {transport: {row: [] for row in rows} for transport in TRANSPORTS}
     with Service({"/bench.js": Response(SCRIPT, "text/javascript",
                                         headers={"Cross-Origin-Resource-Policy": "same-origin"})}
                  ) as service:
         for round_number in range(options.rounds):
             for transport in TRANSPORTS:
-                programs = [("bare", options.bare, [SERVICE_URL]), ("bridge", options.app, [])]
-                if round_number % 2:
-                    programs.reverse()
+                # The order rotates by one each round.
+                shift = round_number % len(hosts)
+                programs = hosts[shift:] + hosts[:shift]
                 # Odd rounds also measure the bridge's commands in the other order.
                 round_config = {**config, "reverse": bool(round_number % 2)}
                 for host, program, args in programs:
                     commands = run_once(service, program, args, round_config, transport)
                     for name, figures in commands.items():
-                        runs[transport][name].append(figures)
-                    print(f"round {round_number + 1} {transport:7} {host:6} " + "  ".join(
+                        runs[transport][(host, name)].append(figures)
+                    print(f"round {round_number + 1} {transport:7} {host:9} " + "  ".join(
                         f"{name}: p50 {f['p50']:.3f} ms p99 {f['p99']:.3f} ms "
                         f"{f['throughput']:.0f}/s {f['cpu']:.0f} us cpu"
                         for name, f in commands.items()), flush=True)
@@ -110,31 +121,49 @@ def main():
     x_connection.close()
 
     # Ratios pair the runs of one round, so that the machine's drifting load cancels out.
-    medians = {transport: {name: {figure: statistics.median(run[figure] for run in entries)
-                                  for figure in FIGURES}
-                           for name, entries in by_command.items()}
-               for transport, by_command in runs.items()}
-    ratios = {transport: {name: {figure: statistics.median(cost_ratio(figure, run, bare)
-                                                           for run, bare in zip(entries,
-                                                                                by_command["bare"]))
-                                 for figure in FIGURES}
-                          for name, entries in by_command.items()}
-              for transport, by_command in runs.items()}
+    def ratios(transport, row, base):
+        return {figure: spread([cost_ratio(figure, run, against) for run, against
+                                in zip(runs[transport][row], runs[transport][base])])
+                for figure in FIGURES}
+
+    medians = {transport: {f"{host} {name}": {figure: statistics.median(
+        run[figure] for run in runs[transport][(host, name)]) for figure in FIGURES}
+        for host, name in rows} for transport in TRANSPORTS}
+    to_bare = {transport: {f"{host} {name}": ratios(transport, (host, name), ("bare", "bare"))
+                           for host, name in rows} for transport in TRANSPORTS}
     print(f"\nMedians of {options.rounds} rounds. cpu: processor time of all the program's "
-          "processes per measured call.\nx: the bridge's cost over the bare program's, the median "
-          "of each round's ratio (time for latency and cpu, inverse rate for throughput)")
-    print(f"{'transport':9} {'calls':8} {'p50 ms':>8} {'p99 ms':>8} {'calls/s':>8} {'cpu us':>7} "
-          f"{'p50 x':>6} {'p99 x':>6} {'tput x':>6} {'cpu x':>6}")
+          "processes per measured call.\nx: the cost over the bare program's, the median "
+          "of each round's ratio [lowest-highest] (time for latency and cpu, inverse rate for "
+          "throughput)")
+    print(f"{'transport':9} {'calls':17} {'p50 ms':>7} {'calls/s':>7} {'cpu us':>6} "
+          f"{'p50 x':>16} {'p99 x':>16} {'tput x':>16} {'cpu x':>16}")
+
+    def cells(r):
+        return " ".join(f"{m:.2f} [{lo:.2f}-{hi:.2f}]" for m, lo, hi in
+                        (r[figure] for figure in FIGURES))
+
     for transport in TRANSPORTS:
-        for name in ("bare",) + BRIDGE_COMMANDS:
-            m = medians[transport][name]
-            r = ratios[transport][name]
-            print(f"{transport:9} {name:8} {m['p50']:8.3f} {m['p99']:8.3f} {m['throughput']:8.0f} "
-                  f"{m['cpu']:7.0f} " + " ".join(f"{r[figure]:6.2f}" for figure in FIGURES))
+        for host, name in rows:
+            label = f"{host} {name}"
+            m = medians[transport][label]
+            print(f"{transport:9} {label:17} {m['p50']:7.3f} {m['throughput']:7.0f} "
+                  f"{m['cpu']:6.0f} " + cells(to_bare[transport][label]))
+    to_app = {}
+    if options.candidate:
+        print("\ncandidate / bridge, the same per-round ratios:")
+        for transport in TRANSPORTS:
+            to_app[transport] = {}
+            for name in BRIDGE_COMMANDS:
+                r = ratios(transport, ("candidate", name), ("bridge", name))
+                to_app[transport][name] = r
+                print(f"{transport:9} {name:17} " + cells(r))
     if options.json:
         with open(options.json, "w") as out:
-            json.dump({"config": config, "rounds": runs, "medians": medians, "ratios": ratios}, out,
-                      indent=1)
+            json.dump({"config": config,
+                       "rounds": {t: {f"{h} {n}": v for (h, n), v in by_row.items()}
+                                  for t, by_row in runs.items()},
+                       "medians": medians, "ratios_to_bare": to_bare,
+                       "candidate_to_bridge": to_app}, out, indent=1)
 
 
 if __name__ == "__main__":

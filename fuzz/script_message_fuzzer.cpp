@@ -1,10 +1,12 @@
-// Messages of the script-message transport: any text the page passes to window.ipc.
+// Messages of the script-message transport: any text the page passes to window.ipc. Reading the
+// payload later gives the same call or the same error as reading the whole message at once.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fuzz/bridge_harness.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "host/bridge/page_json.hpp"
 #include "host/bridge/script_message.hpp"
 #include "host/bridge/transports.hpp"
 
@@ -15,6 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CAPSULE_FUZZ_CHECK(caller.ok());
   auto parsed = bridge::parse_script_message(message, *caller);
   if (parsed) CAPSULE_FUZZ_CHECK(parsed->url == *caller);
+  const auto read = bridge::read_script_message(message, *caller);
+  CAPSULE_FUZZ_CHECK(parsed.ok() == read.ok());
+  if (!read) {
+    CAPSULE_FUZZ_CHECK(parsed.error().message == read.error().message);
+  } else {
+    CAPSULE_FUZZ_CHECK(parsed->cmd == read->cmd && parsed->callback == read->callback &&
+                       parsed->error == read->error && parsed->invoke_key == read->invoke_key &&
+                       parsed->headers.entries() == read->headers.entries());
+    const auto* unread = std::get_if<bridge::UnreadJson>(&parsed->body);
+    const auto payload = unread ? bridge::parse_page_json(unread->text)
+                                : capsule::Result<nlohmann::json>(std::get<nlohmann::json>(parsed->body));
+    CAPSULE_FUZZ_CHECK(payload.ok() && payload->dump() == std::get<nlohmann::json>(read->body).dump());
+  }
 
   fuzzing::BridgeHarness harness;
   bridge::handle_script_message(harness.dispatcher(), message, harness.webview());

@@ -17,7 +17,13 @@ struct RawBody {
   friend bool operator==(const RawBody&, const RawBody&) = default;
 };
 
-using InvokeBody = std::variant<nlohmann::json, RawBody>;
+// JSON text of a call, checked but not yet read. The bridge reads it once the call is admitted,
+// before a plugin sees the call, so that a refused call costs no reading.
+struct UnreadJson {
+  std::string text;
+};
+
+using InvokeBody = std::variant<nlohmann::json, RawBody, UnreadJson>;
 
 // A page's call in native form, as either transport delivers it.
 struct InvokeRequest {

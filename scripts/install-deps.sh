@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev
-       libbrotli-dev brotli libicu-dev libasio-dev libfmt-dev)
+       libbrotli-dev brotli libicu-dev libasio-dev libfmt-dev libsimdjson-dev)
 # WebKit aborts without a GL driver, and the product name needs a CJK font; both are only
 # recommended by the engine's package.
 runtime=(libgl1-mesa-dri fonts-noto-cjk)

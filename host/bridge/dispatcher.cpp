@@ -5,11 +5,26 @@
 #include "host/bridge/channel.hpp"
 #include "host/bridge/invoke_key.hpp"
 #include "host/bridge/origin.hpp"
+#include "host/bridge/page_json.hpp"
 
 namespace capsule::bridge {
 
 namespace {
 constexpr std::string_view kPluginPrefix = "plugin:";
+
+// Gives the plugin the call's JSON value; a body the page sent unread is read now.
+void invoke_with_body_read(Plugin& plugin, InvokeCall call) {
+  if (auto* unread = std::get_if<UnreadJson>(&call.request.body)) {
+    auto value = parse_page_json(unread->text);
+    if (!value) {
+      call.reply(error_response(value.error().message));
+      return;
+    }
+    call.request.body = std::move(*value);
+  }
+  plugin.invoke(std::move(call));
+}
+
 }  // namespace
 
 CommandName split_command_name(std::string_view full_name) {
@@ -69,10 +84,14 @@ void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> 
                   decision.grants ? std::move(*decision.grants) : std::vector<acl::Grant>{},
                   std::move(reply)};
   if (at_once) {
-    plugin->invoke(std::move(call));
+    invoke_with_body_read(*plugin, std::move(call));
     return;
   }
-  run_task_([plugin, call = std::move(call)]() mutable { plugin->invoke(std::move(call)); });
+  // A plugin that answers later reads the body on the worker, off the thread of the page's
+  // requests.
+  run_task_([plugin, call = std::move(call)]() mutable {
+    invoke_with_body_read(*plugin, std::move(call));
+  });
 }
 
 }  // namespace capsule::bridge

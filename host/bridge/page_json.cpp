@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/bridge/sized_json_parser.hpp"
+
 namespace capsule::bridge {
 
 namespace {
@@ -33,7 +35,28 @@ bool nests_deeper_than(std::string_view text, int limit) {
   return false;
 }
 
+// Whether `text` is JSON that nests at most kMaxPageJsonDepth levels deep. Some text within
+// the limit is refused too (objects count one level more here).
+bool is_shallow_json(const std::string& text) {
+  SizedJsonParser<kMaxPageJsonDepth> sized(text.size());
+  simdjson::dom::parser* parser = sized.get();
+  simdjson::dom::element root;
+  // The string's own form reads the text in place when its spare capacity covers the parser's
+  // padding, and copies it otherwise.
+  return parser != nullptr && parser->parse(text).get(root) == simdjson::SUCCESS;
+}
+
 }  // namespace
+
+Result<void> check_page_json(const std::string& text) {
+  // The checker refuses some text that the reader takes (a NUL byte after the value, integers
+  // beyond 64 bits, objects at the depth limit) and takes none that the reader refuses; only
+  // the reader knows its error.
+  if (is_shallow_json(text)) return {};
+  auto read = parse_page_json(text);
+  if (!read) return read.error();
+  return {};
+}
 
 Result<nlohmann::json> parse_page_json(std::string_view text) {
   // Checked before reading: the reader's own depth callback makes it more than twice as slow.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -16,5 +17,11 @@ inline constexpr int kMaxPageJsonDepth = 128;
 // before any of it is built. The error text is the JSON reader's message (which names the line
 // and column) or says how deep the limit is.
 Result<nlohmann::json> parse_page_json(std::string_view text);
+
+// Whether parse_page_json reads `text`, without building anything; the error is the one
+// parse_page_json gives. Text that is JSON is checked about twenty times faster than it is
+// read, so a call can be refused before its payload is read. A string with 64 bytes to spare
+// beyond its text is checked in place, any other through a copy.
+Result<void> check_page_json(const std::string& text);
 
 }  // namespace capsule::bridge

@@ -1,6 +1,7 @@
 #include "host/bridge/reply.hpp"
 
-#include <fmt/format.h>
+#include <string>
+
 
 namespace capsule::bridge {
 
@@ -10,22 +11,54 @@ constexpr std::size_t kJsonParseThreshold = 10240;
 // Longest string an engine is sure to accept: 2^30 - 2 bytes.
 constexpr std::size_t kMaxStringLiteral = (std::size_t{1} << 30) - 2;
 
-std::string single_quoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 2);
+bool needs_escape(char c) { return c == '\\' || c == '\'' || c == '\n' || c == '\r'; }
+
+// Appends `text` as a single-quoted literal, copying the runs between the characters that need
+// an escape as they are.
+void append_single_quoted(std::string& out, std::string_view text) {
   out.push_back('\'');
-  for (char c : text) {
-    switch (c) {
-      case '\\': out.append("\\\\"); break;
-      case '\'': out.append("\\'"); break;
-      // Raw line breaks end a literal; valid JSON has them only between tokens.
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      default: out.push_back(c);
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!needs_escape(c)) continue;
+    out.append(text.substr(run, i - run));
+    out.push_back('\\');
+    // Raw line breaks end a literal; valid JSON has them only between tokens.
+    out.push_back(c == '\n' ? 'n' : c == '\r' ? 'r' : c);
+    run = i + 1;
+  }
+  out.append(text.substr(run));
+  out.push_back('\'');
+}
+
+std::size_t escapes_in(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += needs_escape(c) ? 1 : 0;
+  return count;
+}
+
+void append_callback_argument(std::string& out, std::string_view json) {
+  if (json.size() > kJsonParseThreshold && (json.front() == '{' || json.front() == '[')) {
+    const std::size_t literal = json.size() + escapes_in(json) + 2;
+    if (literal < kMaxStringLiteral) {
+      // Room for the call around it too.
+      out.reserve(out.size() + literal + 16);
+      out.append("JSON.parse(");
+      append_single_quoted(out, json);
+      out.push_back(')');
+      return;
     }
   }
-  out.push_back('\'');
-  return out;
+  out.append(json);
+}
+
+std::string script_with_argument(std::uint32_t id, std::string_view json) {
+  std::string script = "window.__SHELL_INTERNALS__.runCallback(";
+  script.append(std::to_string(id));
+  script.append(", ");
+  append_callback_argument(script, json);
+  script.push_back(')');
+  return script;
 }
 
 }  // namespace
@@ -61,11 +94,9 @@ HttpResponse scheme_reply(InvokeResponse result) {
 }
 
 std::string callback_argument(std::string_view json) {
-  if (json.size() > kJsonParseThreshold && (json.front() == '{' || json.front() == '[')) {
-    std::string literal = single_quoted(json);
-    if (literal.size() < kMaxStringLiteral) return "JSON.parse(" + literal + ")";
-  }
-  return std::string(json);
+  std::string out;
+  append_callback_argument(out, json);
+  return out;
 }
 
 std::string bytes_as_json_array(std::string_view bytes) {
@@ -74,7 +105,10 @@ std::string bytes_as_json_array(std::string_view bytes) {
   out.push_back('[');
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i != 0) out.push_back(',');
-    fmt::format_to(std::back_inserter(out), "{}", static_cast<unsigned char>(bytes[i]));
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte >= 100) out.push_back(static_cast<char>('0' + byte / 100));
+    if (byte >= 10) out.push_back(static_cast<char>('0' + byte / 10 % 10));
+    out.push_back(static_cast<char>('0' + byte % 10));
   }
   out.push_back(']');
   return out;
@@ -93,11 +127,11 @@ std::string fallback_reply_script(const InvokeResponse& response, std::uint32_t 
                                   std::uint32_t error) {
   if (const auto* body = std::get_if<ResponseBody>(&response)) {
     if (body->kind == ResponseBody::Kind::json) {
-      return run_callback_script(callback, callback_argument(body->data));
+      return script_with_argument(callback, body->data);
     }
-    return run_callback_script(callback, callback_argument(bytes_as_json_array(body->data)));
+    return script_with_argument(callback, bytes_as_json_array(body->data));
   }
-  return run_callback_script(error, callback_argument(std::get<InvokeError>(response).json));
+  return script_with_argument(error, std::get<InvokeError>(response).json);
 }
 
 }  // namespace capsule::bridge

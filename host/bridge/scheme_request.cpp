@@ -53,9 +53,8 @@ Result<InvokeBody> parse_body(const std::string& type, std::string&& body) {
   if (type == kOctetStream) return InvokeBody{RawBody{std::move(body)}};
   if (type == kJson) {
     if (body.empty()) return InvokeBody{nlohmann::json::object()};
-    auto value = parse_page_json(body);
-    if (!value) return value.error();
-    return InvokeBody{std::move(*value)};
+    if (auto checked = check_page_json(body); !checked) return checked.error();
+    return InvokeBody{UnreadJson{std::move(body)}};
   }
   return make_error("content type " + type + " is not implemented");
 }

@@ -1,6 +1,10 @@
 #include "host/bridge/script_message.hpp"
 
+#include <map>
+#include <optional>
+
 #include "host/bridge/page_json.hpp"
+#include "host/bridge/sized_json_parser.hpp"
 #include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
@@ -89,9 +93,99 @@ Result<InvokeRequest> request_from_message(json object, Url caller) {
   return out;
 }
 
+namespace dom = simdjson::dom;
+
+std::optional<std::uint32_t> u32_of(dom::element value) {
+  std::uint64_t number = 0;
+  if (value.get_uint64().get(number) != simdjson::SUCCESS || number > UINT32_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(number);
+}
+
+std::optional<std::string> string_of(dom::element value) {
+  std::string_view text;
+  if (value.get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
+  return std::string(text);
+}
+
+// Absent or null, as present_member sees it.
+bool is_absent(std::optional<dom::element> value) { return !value || value->is_null(); }
+
+// Headers as option_headers makes them: the last value of a repeated name, in name order.
+std::optional<HttpHeaders> usual_headers(std::optional<dom::element> options) {
+  HttpHeaders headers;
+  if (is_absent(options)) return headers;
+  dom::object fields;
+  if (options->get_object().get(fields) != simdjson::SUCCESS) return std::nullopt;
+  std::optional<dom::element> map;
+  std::optional<dom::element> blocked;
+  for (const auto field : fields) {
+    if (field.key == "headers") map = field.value;
+    if (field.key == "customProtocolIpcBlocked") blocked = field.value;
+  }
+  if (!is_absent(blocked) && !blocked->is_bool()) return std::nullopt;
+  if (is_absent(map)) return headers;
+  dom::object entries;
+  if (map->get_object().get(entries) != simdjson::SUCCESS) return std::nullopt;
+  std::map<std::string, std::string, std::less<>> by_name;
+  for (const auto entry : entries) {
+    auto text = string_of(entry.value);
+    if (!text) return std::nullopt;
+    by_name.insert_or_assign(std::string(entry.key), std::move(*text));
+  }
+  for (auto& [name, value] : by_name) headers.add(name, std::move(value));
+  return headers;
+}
+
+// The fields of a message whose every field is as the page's bridge writes it; nothing for
+// any other message, including every one that request_from_message refuses. The payload stays
+// text. The last of a repeated field counts, as in the reader's value.
+std::optional<InvokeRequest> usual_request(std::string_view message) {
+  SizedJsonParser<kMaxPageJsonDepth> sized(message.size());
+  dom::parser* parser = sized.get();
+  dom::object object;
+  if (parser == nullptr ||
+      parser->parse(message.data(), message.size()).get(object) != simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  std::optional<dom::element> cmd, callback, error, payload, options, key;
+  for (const auto field : object) {
+    if (field.key == "cmd") cmd = field.value;
+    else if (field.key == "callback") callback = field.value;
+    else if (field.key == "error") error = field.value;
+    else if (field.key == "payload") payload = field.value;
+    else if (field.key == "options") options = field.value;
+    else if (field.key == "__SHELL_INVOKE_KEY__") key = field.value;
+  }
+  if (!cmd || !callback || !error || !payload || !key) return std::nullopt;
+  InvokeRequest out;
+  auto cmd_text = string_of(*cmd);
+  auto callback_id = u32_of(*callback);
+  auto error_id = u32_of(*error);
+  auto key_text = string_of(*key);
+  auto headers = usual_headers(options);
+  if (!cmd_text || !callback_id || !error_id || !key_text || !headers) return std::nullopt;
+  out.cmd = std::move(*cmd_text);
+  out.callback = *callback_id;
+  out.error = *error_id;
+  out.invoke_key = std::move(*key_text);
+  out.headers = std::move(*headers);
+  out.body = UnreadJson{simdjson::minify(*payload)};
+  return out;
+}
+
 }  // namespace
 
 Result<InvokeRequest> parse_script_message(std::string_view message, Url caller) {
+  if (auto usual = usual_request(message)) {
+    usual->url = std::move(caller);
+    return std::move(*usual);
+  }
+  return read_script_message(message, std::move(caller));
+}
+
+Result<InvokeRequest> read_script_message(std::string_view message, Url caller) {
   auto object = parse_page_json(message);
   if (!object) return object.error();
   return request_from_message(std::move(*object), std::move(caller));

@@ -2,6 +2,7 @@
 
 #include "platform/gtk/application_native.hpp"
 #include "platform/gtk/compat.hpp"
+#include "platform/gtk/gpu_device.hpp"
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
@@ -38,6 +39,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   // fractional scaling. GDK_BACKEND still chooses first.
   gdk_set_allowed_backends("wayland,x11");
   gtk::LaunchIds launch = gtk::launch_ids_from_environment();
+  gtk::disable_compositing_without_gpu();
   // Never hand the toolkit argv: the program ignores its command line.
   if (!gtk_init_check(nullptr, nullptr)) {
     return make_error("cannot open a display: no X11 or Wayland display is available");

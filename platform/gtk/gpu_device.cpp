@@ -1,5 +1,6 @@
 #include "platform/gtk/gpu_device.hpp"
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,6 +26,10 @@ bool has_gpu_device() {
   }
   // Without nvidia-drm the NVIDIA driver has no render node but still drives its GPUs.
   return can_open("/dev/nvidiactl");
+}
+
+void disable_compositing_without_gpu() {
+  if (!has_gpu_device()) g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
 }
 
 }  // namespace capsule::platform::gtk

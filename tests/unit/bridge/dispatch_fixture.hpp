@@ -28,11 +28,13 @@ class ProbePlugin final : public Plugin {
   void invoke(InvokeCall call) override {
     grants_seen = call.grants.size();
     headers_seen = call.request.headers;
+    body_seen = call.request.body;
     call.reply(ok_response("ran"));
   }
 
   std::optional<std::size_t> grants_seen;
   HttpHeaders headers_seen;
+  std::optional<InvokeBody> body_seen;
 };
 
 // Grants `commands` to every window "main", local or remote.

@@ -206,6 +206,26 @@ TEST_F(GrantingDispatch, RawPayloadsCannotCarryKeyedArguments) {
             "command emit expected a value for key event but the IPC call used a bytes payload");
 }
 
+TEST_F(GrantingDispatch, JsonTextIsReadForAnAdmittedCallOnly) {
+  InvokeRequest admitted = request("plugin:probe|run");
+  admitted.body = UnreadJson{R"({"a":[1,"b"]})"};
+  EXPECT_EQ(ok_json_of(call(std::move(admitted))), "\"ran\"");
+  ASSERT_TRUE(probe_->body_seen);
+  EXPECT_EQ(std::get<json>(*probe_->body_seen), json::parse(R"({"a":[1,"b"]})"));
+
+  // A refused call is answered without its text being read; text that is no JSON after all
+  // is answered with the reader's error and reaches no plugin.
+  probe_->body_seen.reset();
+  InvokeRequest refused = request("plugin:opener|open_url");
+  refused.body = UnreadJson{"not read"};
+  EXPECT_EQ(error_of(call(std::move(refused))),
+            "Command plugin:opener|open_url not allowed by ACL");
+  InvokeRequest broken = request("plugin:probe|run");
+  broken.body = UnreadJson{"[1,"};
+  EXPECT_NE(error_of(call(std::move(broken))).find("parse error"), std::string::npos);
+  EXPECT_FALSE(probe_->body_seen);
+}
+
 class ManifestDispatch : public DispatchFixture {
  protected:
   ManifestDispatch() : DispatchFixture(fakes::granting({"granted"}, true)) {}

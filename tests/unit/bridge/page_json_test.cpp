@@ -59,5 +59,48 @@ TEST(PageJson, OtherFailuresAreTheReadersMessages) {
       << overflow.error().message;
 }
 
+// The check agrees with the reader on each text, and gives the reader's error.
+TEST(PageJson, CheckingAgreesWithReading) {
+  const std::string cases[] = {
+      "{\"a\":[1,2.5,-0,1E+2,true,null,\"\\ud83d\\ude00\"]}",
+      " [] ",
+      "18446744073709551615",
+      nested(128, false),
+      // Refused by the checker, read by the reader.
+      nested(128, true),
+      "123456789012345678901234567890",
+      "-9223372036854775809",
+      std::string("{\"a\":1}\0trailing", 16),
+      // Refused by both.
+      "",
+      "[1,2,]",
+      "1 2",
+      "[1e400]",
+      "\"\\ud800\"",
+      "\"\\udc00\"",
+      "\"\xED\xA0\x80\"",
+      std::string("\"a\0b\"", 5),
+      "{\n  \"a\": 1,\n  oops\n}",
+      nested(129, false),
+      // Larger than the thread's kept parser.
+      "[\"" + std::string(3 << 20, 'x') + "\"]",
+      "[\"" + std::string(3 << 20, 'x') + "]",
+  };
+  for (const std::string& text : cases) {
+    const std::string label = text.substr(0, 40);
+    const auto read = parse_page_json(text);
+    const auto checked = check_page_json(text);
+    ASSERT_EQ(checked.ok(), read.ok()) << label;
+    // Checked in place, with text of another meaning in the spare capacity.
+    std::string spacious = text;
+    spacious.resize(text.size() + 64, '[');
+    spacious.resize(text.size());
+    EXPECT_EQ(check_page_json(spacious).ok(), read.ok()) << label;
+    if (!read.ok()) {
+      EXPECT_EQ(checked.error().message, read.error().message) << label;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace capsule::bridge

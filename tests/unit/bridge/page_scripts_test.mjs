@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import vm from 'node:vm';
+import { readFileSync } from 'node:fs';
 
 const dump = process.argv[2];
 const scripts = JSON.parse(execFileSync(dump, { encoding: 'utf8' }));
@@ -240,6 +241,105 @@ test('the request serialiser', () => {
   assert.equal(type(buffer), 'application/octet-stream');
   assert.deepEqual([...new Uint8Array(buffer.body)], [9, 8]);
   assert.equal(type(view), 'application/octet-stream');
+});
+
+// The serialiser as embedded, and the same with its replacer on every call, as it was before
+// it learned to skip the replacer where it changes nothing.
+function serializers() {
+  const source = readFileSync(
+    new URL('../../../host/bridge/scripts/serialize.js', import.meta.url), 'utf8');
+  const fast = 'needsReplacer(value) ? stringify(value, replacer) : stringify(value)';
+  assert.ok(source.includes(fast));
+  const context = vm.createContext({});
+  vm.runInContext('globalThis.window = globalThis;', context);
+  return {
+    context,
+    toJson: vm.runInContext(source, context).toJson,
+    alwaysReplaced: vm.runInContext(source.replace(fast, 'stringify(value, replacer)'), context)
+      .toJson,
+  };
+}
+
+const sameText = (serializer, value, label) => {
+  const outcome = (toJson) => {
+    try {
+      return toJson(value);
+    } catch (e) {
+      return `throws ${e.name}`;
+    }
+  };
+  assert.equal(outcome(serializer.toJson), outcome(serializer.alwaysReplaced), label);
+};
+
+test('the serialiser skips its replacer only where the text stays the same', () => {
+  const serializer = serializers();
+  const cases = vm.runInContext(`({
+    primitives: [1, 'a', true, null, undefined, -0, NaN, 1e300],
+    plain: { a: [1, { b: 'c' }], d: undefined, e: () => 1, [Symbol('s')]: 1 },
+    mapDeep: [[{ x: new Map([['k', [new Map([[1, 2]])]]]) }]],
+    bytesDeep: { a: { b: [new Uint8Array([1, 2])] } },
+    bufferDeep: [{ b: new Uint8Array([3]).buffer }],
+    converted: { a: [{ __SHELL_TO_IPC_KEY__: () => new Map([['z', 1]]) }] },
+    inherited: { a: Object.create({ __SHELL_TO_IPC_KEY__: () => 'from the prototype' }) },
+    date: { when: new Date(0) },
+    toJsonGivesMap: { a: { toJSON: () => new Map([['m', 1]]) } },
+    boxed: [new Number(3), new String('s'), new Boolean(false)],
+    sparse: [1, , 3],
+    shared: (() => { const o = { a: [1] }; return [o, o, { o }]; })(),
+    cycle: (() => { const o = { a: [] }; o.a.push(o); return o; })(),
+    bigint: { n: 1n },
+    typed: { f: new Float32Array([1.5]), d: new DataView(new ArrayBuffer(1)) },
+    getter: { get a() { return [new Map([['g', 1]])]; } },
+  })`, serializer.context);
+  for (const [label, value] of Object.entries(cases)) sameText(serializer, value, label);
+  vm.runInContext("BigInt.prototype.toJSON = function () { return new Map([['b', 1]]); }",
+    serializer.context);
+  sameText(serializer, { n: [2n] }, 'BigInt with a toJSON');
+  assert.equal(serializer.toJson(vm.runInContext('({ n: 3n })', serializer.context)),
+    '{"n":{"b":1}}');
+  vm.runInContext('Object.prototype.__SHELL_TO_IPC_KEY__ = () => "everywhere"',
+    serializer.context);
+  sameText(serializer, cases.plain, 'a converter on every object');
+});
+
+test('the serialiser gives the same text as with its replacer on random values', () => {
+  const serializer = serializers();
+  // A seeded generator in the page's realm, so that its classes are the page's.
+  const values = vm.runInContext(`(() => {
+    let seed = 12345;
+    const next = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+    const make = (depth) => {
+      switch (next(depth > 3 ? 5 : 11)) {
+        case 0: return next(1000) - 500;
+        case 1: return 'text' + next(10);
+        case 2: return next(2) === 0;
+        case 3: return null;
+        case 4: return undefined;
+        case 5: return new Map([[String(next(5)), make(depth + 1)]]);
+        case 6: return new Uint8Array([next(256), next(256)]);
+        case 7: {
+          const converted = make(depth + 1);
+          return { __SHELL_TO_IPC_KEY__: () => converted };
+        }
+        case 8: return new Date(next(100000));
+        default: {
+          const n = next(4);
+          if (next(2) === 0) return Array.from({ length: n }, () => make(depth + 1));
+          const o = {};
+          for (let i = 0; i < n; ++i) o['k' + i] = make(depth + 1);
+          return o;
+        }
+      }
+    };
+    return Array.from({ length: 2000 }, () => make(0));
+  })()`, serializer.context);
+  let replaced = 0;
+  values.forEach((value, i) => {
+    sameText(serializer, value, `value ${i}`);
+    if (serializer.toJson(value) !== JSON.stringify(value)) ++replaced;
+  });
+  // Both kinds of value were met.
+  assert.ok(replaced > 100 && replaced < 1900, String(replaced));
 });
 
 test('callbacks: once, unregistering, unknown ids, convertFileSrc', () => {

@@ -89,7 +89,23 @@ TEST(FallbackReply, TheLiteralEscapesBackslashesAndQuotes) {
   EXPECT_TRUE(argument.starts_with(R"(JSON.parse('["it\'s \\"a\\" \\\\ path"])")) << argument;
 }
 
+TEST(FallbackReply, TheLiteralEscapesAtEitherEndAndSideBySide) {
+  const std::string padding(10240, ' ');
+  EXPECT_EQ(callback_argument("['\\\n\r" + padding + "\r\n\\']"),
+            "JSON.parse('[\\'\\\\\\n\\r" + padding + "\\r\\n\\\\\\']')");
+  EXPECT_EQ(fallback_reply_script(ok_response(json::array({"'", padding})), 7, 8),
+            "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('[\"\\'\",\"" + padding +
+                "\"]'))");
+}
+
 TEST(FallbackReply, BytesAsJsonArray) {
+  std::string every;
+  std::string expected = "[";
+  for (int byte = 0; byte < 256; ++byte) {
+    every.push_back(static_cast<char>(byte));
+    expected += (byte == 0 ? "" : ",") + std::to_string(byte);
+  }
+  EXPECT_EQ(bytes_as_json_array(every), expected + "]");
   EXPECT_EQ(bytes_as_json_array(""), "[]");
   EXPECT_EQ(bytes_as_json_array(std::string("\x00", 1)), "[0]");
   EXPECT_EQ(bytes_as_json_array("\x01\x80\xFF"), "[1,128,255]");

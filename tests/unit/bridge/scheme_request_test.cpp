@@ -41,7 +41,8 @@ TEST(SchemeRequest, ParsesAValidRequest) {
   EXPECT_EQ(parsed->invoke_key, "key");
   EXPECT_EQ(parsed->url.scheme, "https");
   EXPECT_EQ(parsed->url.host, "capsule.example");
-  EXPECT_EQ(std::get<json>(parsed->body), json({{"a", 1}}));
+  // JSON text is checked now and read once the call is admitted.
+  EXPECT_EQ(std::get<UnreadJson>(parsed->body).text, R"({"a":1})");
   EXPECT_EQ(parsed->headers.get("x-extra"), "yes");
 }
 
@@ -125,7 +126,7 @@ TEST(SchemeRequest, Bodies) {
   EXPECT_EQ(std::get<json>(parse_scheme_request(request)->body), json::object());
 
   request.body = "[1, 2]";
-  EXPECT_EQ(std::get<json>(parse_scheme_request(request)->body), json::array({1, 2}));
+  EXPECT_EQ(std::get<UnreadJson>(parse_scheme_request(request)->body).text, "[1, 2]");
 
   request.body = "{\n  \"a\": 1,\n  oops\n}";
   const auto failed = parse_scheme_request(request);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/bridge/page_json.hpp"
+
 namespace capsule::bridge {
 namespace {
 
@@ -19,7 +21,7 @@ TEST(ScriptMessage, ParsesTheMessageShape) {
   EXPECT_EQ(parsed->cmd, "plugin:event|emit");
   EXPECT_EQ(parsed->callback, 4294967295u);
   EXPECT_EQ(parsed->error, 0u);
-  EXPECT_EQ(std::get<json>(parsed->body), json::array({1}));
+  EXPECT_EQ(std::get<UnreadJson>(parsed->body).text, "[1]");
   EXPECT_EQ(parsed->headers.get("shell-channel-id"), "3");
   EXPECT_EQ(parsed->invoke_key, "key");
   EXPECT_EQ(parsed->url, caller());
@@ -76,6 +78,56 @@ TEST(ScriptMessage, ReportsWhatIsWrong) {
   ASSERT_FALSE(overflow.ok());
   EXPECT_NE(overflow.error().message.find("number overflow"), std::string::npos)
       << overflow.error().message;
+}
+
+// The payload as a plugin gets it.
+json payload_of(const InvokeRequest& request) {
+  if (const auto* unread = std::get_if<UnreadJson>(&request.body)) {
+    return *parse_page_json(unread->text);
+  }
+  return std::get<json>(request.body);
+}
+
+// Every message gives the same call, or the same error, with its payload read or unread.
+TEST(ScriptMessage, ReadingThePayloadLaterChangesNothing) {
+  const std::string head = R"({"cmd":"c","callback":1,"error":2,"__SHELL_INVOKE_KEY__":"k",)";
+  const std::string cases[] = {
+      head + R"("payload":{"a":[1,2.5,-0,1e-400,18446744073709551615,"\u00e9\ud83d\ude00"],"a":3}})",
+      head + R"("payload":null,"options":{"headers":{"b":"2","a":"1","b":"3"}}})",
+      head + R"("payload":1,"options":{"headers":{},"customProtocolIpcBlocked":false}})",
+      head + R"("payload":1,"options":{"customProtocolIpcBlocked":null,"headers":null}})",
+      head + R"("payload":1,"cmd":"last","callback":7})",
+      R"({"c\u006dd":"c","callback":1,"error":2,"__SHELL_INVOKE_KEY__":"k","payload":[]})",
+      // Messages the fast reading leaves to the reader.
+      head + R"("payload":123456789012345678901234567890})",
+      head + R"("payload":1,"callback":1.0})",
+      head + R"("payload":1,"options":[]})",
+      head + R"("payload":1,"options":{"headers":{"a":null}}})",
+      head + R"("payload":1,"options":{"customProtocolIpcBlocked":0}})",
+      head + R"("payload":1})" + std::string("\0", 1),
+      head + R"("payload":)" + std::string(127, '[') + std::string(127, ']') + "}",
+      head + R"("payload":)" + std::string(128, '[') + std::string(128, ']') + "}",
+      R"({"cmd":"c","callback":1,"error":2,"payload":1})",
+      "[]",
+      "",
+  };
+  for (const std::string& message : cases) {
+    const auto fast = parse_script_message(message, caller());
+    const auto read = read_script_message(message, caller());
+    ASSERT_EQ(fast.ok(), read.ok()) << message;
+    if (!read.ok()) {
+      EXPECT_EQ(fast.error().message, read.error().message) << message;
+      continue;
+    }
+    EXPECT_EQ(fast->cmd, read->cmd) << message;
+    EXPECT_EQ(fast->callback, read->callback) << message;
+    EXPECT_EQ(fast->error, read->error) << message;
+    EXPECT_EQ(fast->invoke_key, read->invoke_key) << message;
+    EXPECT_EQ(fast->url, read->url) << message;
+    EXPECT_EQ(fast->headers.entries(), read->headers.entries()) << message;
+    EXPECT_EQ(payload_of(*fast), payload_of(*read)) << message;
+    EXPECT_EQ(payload_of(*fast).dump(), payload_of(*read).dump()) << message;
+  }
 }
 
 }  // namespace
