@@ -10,7 +10,7 @@ import time
 import unittest
 
 from harness.app import App, test_host
-from harness.processes import tree_resident_kib
+from harness.processes import resident_kib, tree_resident_kib
 from harness.service import Response, Service, page
 
 with open(os.path.join(os.path.dirname(__file__), "load_page.js")) as script:
@@ -41,13 +41,13 @@ class Load(unittest.TestCase):
             # Caches, compiled code and pools fill on first use; the baseline is taken after.
             run("warm")
             time.sleep(2)
-            before = tree_resident_kib(app.process.pid)
+            host = app.process.pid
+            before = {"host_kib": resident_kib(host), "tree_kib": tree_resident_kib(host)}
 
             results = {phase: run(phase) for phase in ("message", "scheme", "channel", "storm")}
             time.sleep(3)
-            after = tree_resident_kib(app.process.pid)
-            memory = {"before_kib": before, "after_kib": after,
-                      "change_percent": round(100 * (after - before) / before, 1)}
+            after = {"host_kib": resident_kib(host), "tree_kib": tree_resident_kib(host)}
+            memory = {"before": before, "after": after}
             for name, data in results.items():
                 figures(name, data)
             figures("memory", memory)
@@ -73,9 +73,14 @@ class Load(unittest.TestCase):
                              (storm["expected"], 0, 0, 0))
 
             # AddressSanitizer keeps freed memory in quarantine, so there resident memory says
-            # nothing; its leak check at exit does that job.
+            # nothing; its leak check at exit does that job. The host's own memory is what the
+            # bridge holds; the web process's also follows when its script heap is collected
+            # (5 to 13 % over the same run), so the tree only has to stay near where it was.
             if not SANITIZED:
-                self.assertLessEqual(after, before * 1.10, f"resident memory grew: {memory}")
+                self.assertLessEqual(after["host_kib"], before["host_kib"] * 1.10,
+                                     f"the host's resident memory grew: {memory}")
+                self.assertLessEqual(after["tree_kib"], before["tree_kib"] * 1.25,
+                                     f"resident memory grew: {memory}")
             window.close()
             self.assertEqual(app.wait(), (0, ""))
 
