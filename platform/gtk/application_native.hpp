@@ -20,6 +20,7 @@ struct Application::Native {
 
   Menu menu;  // as a Linux desktop shows it
   gtk::GObjectRef<GdkPixbuf> default_icon;
+  std::vector<gtk::GObjectRef<GdkPixbuf>> packaged_icons;
   std::vector<Window::Native*> windows;  // in the order they were created
 };
 

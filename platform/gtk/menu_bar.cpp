@@ -114,6 +114,11 @@ GtkWidget* MenuBar::build_item(const MenuItem& item) {
     if (key != GDK_KEY_VoidSymbol) {
       gtk_widget_add_accelerator(widget, "activate", accelerators_.get(), key,
                                  modifier_mask(*shortcut), GTK_ACCEL_VISIBLE);
+      // The bar is hidden in full screen, and GTK would take the keys of its items with it.
+      g_signal_connect(widget, "can-activate-accel", G_CALLBACK(+[](GtkWidget*, guint) {
+                         return gboolean{TRUE};
+                       }),
+                       nullptr);
     }
   }
   Action* action = actions_.emplace_back(std::make_unique<Action>(*this, item)).get();

@@ -13,18 +13,18 @@ from harness.service import Service, page
 ABOUT = "About " + TITLE
 
 # As the toolkit reports them: (label, mnemonic, accelerator), None for a separator. Services
-# and Hide Others have no Linux form, and full screen is F11 there.
+# and Hide Others have no Linux form, Hide has no key, full screen is F11, View starts with the
+# page's Reload, and Help, which only macOS fills, is left out.
 MENU_BAR = [
-    (TITLE, [(ABOUT, "", ""), None, ("Hide " + TITLE, "", "<Primary>h"), None,
+    (TITLE, [(ABOUT, "", ""), None, ("Hide " + TITLE, "", ""), None,
              ("Quit " + TITLE, "", "<Primary>q")]),
     ("File", [("Close Window", "l", "<Primary>w")]),
     ("Edit", [("Undo", "", "<Primary>z"), ("Redo", "", "<Primary><Shift>z"), None,
               ("Cut", "t", "<Primary>x"), ("Copy", "c", "<Primary>c"), ("Paste", "p", "<Primary>v"),
               ("Select All", "a", "<Primary>a")]),
-    ("View", [("Toggle Full Screen", "", "F11")]),
+    ("View", [("Reload", "r", "F5"), None, ("Toggle Full Screen", "", "F11")]),
     ("Window", [("Minimize", "m", "<Primary>m"), ("Zoom", "", ""), None,
                 ("Close Window", "l", "<Primary>w")]),
-    ("Help", []),
 ]
 
 # Two text fields, the first focused with the caret after "al". F2 makes the page report its
