@@ -19,8 +19,6 @@ const KeyBinding kBindings[] = {
     {GDK_KEY_F5, kControl, BrowserAction::reload_bypassing_cache},
     {GDK_KEY_r, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK),
      BrowserAction::reload_bypassing_cache},
-    {GDK_KEY_Left, GDK_MOD1_MASK, BrowserAction::go_back},
-    {GDK_KEY_Right, GDK_MOD1_MASK, BrowserAction::go_forward},
     {GDK_KEY_Escape, kNone, BrowserAction::leave_full_screen},
 };
 

@@ -9,14 +9,12 @@ namespace capsule::platform::gtk {
 enum class BrowserAction {
   reload,
   reload_bypassing_cache,
-  go_back,
-  go_forward,
   leave_full_screen,  // only the full screen the user asked for; the page's own is the engine's
 };
 
-// The keys of a window: F5 and Ctrl+R reload, Ctrl+Shift+R reloads bypassing the cache,
-// Alt+Left and Alt+Right walk the history, Escape leaves full screen. They are accelerators, so
-// the page sees each key first and keeps those it cancels.
+// The keys of a window: F5 and Ctrl+R reload, Ctrl+Shift+R and Ctrl+F5 reload bypassing the
+// cache, Escape leaves full screen. They are accelerators, so the page sees each key first and
+// keeps those it cancels. (Alt+Left and Alt+Right: history_keys.hpp.)
 class BrowserKeys {
  public:
   // Carries out the action; returns whether the key was taken.

@@ -165,14 +165,6 @@ bool Window::Native::carry_out(gtk::BrowserAction action) {
     case gtk::BrowserAction::reload_bypassing_cache:
       webkit_web_view_reload_bypass_cache(view);
       return true;
-    case gtk::BrowserAction::go_back:
-      if (!webkit_web_view_can_go_back(view)) return false;
-      webkit_web_view_go_back(view);
-      return true;
-    case gtk::BrowserAction::go_forward:
-      if (!webkit_web_view_can_go_forward(view)) return false;
-      webkit_web_view_go_forward(view);
-      return true;
     case gtk::BrowserAction::leave_full_screen:
       break;
   }

@@ -32,7 +32,8 @@ struct Window::Native {
   void iconify();
   void toggle_maximized();
   void toggle_fullscreen();
-  // Returns whether there was something to do: no history to walk leaves the key untaken.
+  // Returns whether there was something to do: Escape outside the user's full screen is left
+  // untaken.
   bool carry_out(gtk::BrowserAction action);
 
   // The web view's size in device pixels; zero before it is packed.
