@@ -2,6 +2,7 @@
 and history, responses it cannot show keeping the page, dialogs and context menus that fit the
 program, and the window icon in the sizes docks pick from."""
 
+import json
 import os
 import time
 import unittest
@@ -32,20 +33,22 @@ addEventListener('keydown', e => {
                              headers: {'Content-Type': 'application/json'},
                              body: JSON.stringify({kind: 'state', data})});
   }
-  if (KEEP_CTRL_R && e.ctrlKey && e.key === 'r') e.preventDefault();
+  const name = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + e.key;
+  if (KEEP.includes(name)) e.preventDefault();
   if (/^[1-9]$/.test(e.key)) {
     const link = document.querySelectorAll('a')[Number(e.key) - 1];
     if (link.target) document.querySelector('iframe').src = link.href;
     else location.href = link.href;
   }
-  if (!['Control', 'Shift', 'Alt'].includes(e.key)) keys.push((e.ctrlKey ? 'Ctrl+' : '') + e.key);
+  if (!['Control', 'Shift', 'Alt'].includes(e.key)) keys.push(name);
 });
 addEventListener('pageshow', () => report('shown', {id, loads, path: location.pathname}));
 </script>"""
 
 
-def document(body="", keep_ctrl_r=False):
-    flag = f"<script>const KEEP_CTRL_R = {str(keep_ctrl_r).lower()};</script>"
+def document(body="", keep=()):
+    """A page that cancels the keydown of the keys in `keep` ("Ctrl+r", "Alt+ArrowLeft")."""
+    flag = f"<script>const KEEP = {json.dumps(list(keep))};</script>"
     return page(body, head=flag + DOCUMENT_SCRIPT)
 
 
@@ -98,15 +101,21 @@ class BrowserKeys(PageTest):
         self.assertEqual([h.get("Cache-Control") == "no-cache" for h in requests],
                          [False, False, False, True])
 
-    def test_a_page_that_cancels_ctrl_r_keeps_its_document(self):
-        first = self.start({"/": document(keep_ctrl_r=True)})
-        xdotool("key", "ctrl+r")
-        state = self.probe()
-        self.assertEqual((state["id"], state["keys"]), (first["id"], ["Ctrl+r"]))
-        # F5 still reloads: the next document is the second one loaded, not the third.
+    def test_a_page_that_cancels_the_keys_keeps_its_document(self):
+        keep = ["Ctrl+r", "Alt+ArrowLeft"]
+        self.start({"/": document("<a href='/second'>next</a>", keep), "/second": document(keep=keep)})
+        xdotool("key", "1")
+        second = self.service.report("shown")
+        for key, name in [("ctrl+r", "Ctrl+r"), ("alt+Left", "Alt+ArrowLeft")]:
+            with self.subTest(key=key):
+                xdotool("key", key)
+                state = self.probe()
+                self.assertEqual((state["id"], state["path"], state["keys"]),
+                                 (second["id"], "/second", [name]))
+        # F5 still reloads: the next document is the third one loaded, not a later one.
         xdotool("key", "F5")
-        self.assertEqual(self.service.report("shown")["loads"], 2)
-        self.assertEqual(len(gets(self.service, "/")), 2)
+        self.assertEqual(self.service.report("shown")["loads"], 3)
+        self.assertEqual((len(gets(self.service, "/")), len(gets(self.service, "/second"))), (1, 2))
 
     def test_alt_left_and_alt_right_walk_the_history(self):
         self.start({"/": document("<a href='/second'>next</a>"), "/second": document()})
