@@ -275,8 +275,8 @@ class ChosenItems(MenuTest):
                  ("Edit", "Redo", {"a": "alpha beta"}),
                  ("Window", "Zoom", lambda size: size[0] > 1200),
                  ("Window", "Zoom", lambda size: size == [1200, 800]),
-                 ("View", "Toggle Full Screen", lambda size: size[0] == 1440),
-                 ("View", "Toggle Full Screen", lambda size: size == [1200, 800])]
+                 # Last: full screen hides the menu bar.
+                 ("View", "Toggle Full Screen", lambda size: size == [1440, 900])]
         for menu, item, expected in steps:
             with self.subTest(item=item):
                 self.choose(menu, item)
