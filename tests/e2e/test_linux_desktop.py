@@ -218,21 +218,30 @@ class ContextMenu(unittest.TestCase):
             for point, items in cases:
                 with self.subTest(items=items):
                     xdotool("mousemove", "--window", window.id, *point, "click", 3)
-                    self.assertEqual(self.popup_items(app), items)
+                    menu = self.popup(app)
+                    self.assertEqual([item.name for item in accessibility.menu_items(menu)], items)
                     xdotool("key", "Escape")
+                    # Until the menu has gone, the next click would only close it.
+                    self.wait_until(lambda: not accessibility.is_showing(menu), "the menu closed")
             window.close()
             self.assertEqual(app.wait(), (0, ""))
 
-    def popup_items(self, app):
-        for _ in range(200):
-            root = accessibility.application(app.process.pid)
-            for node in accessibility.children(root):
+    def popup(self, app):
+        def showing_menu():
+            for node in accessibility.children(accessibility.application(app.process.pid)):
                 if node is not None and node.getRoleName() == "window":
                     menu = accessibility.find(node, "menu")
                     if menu is not None and accessibility.is_showing(menu):
-                        return [item.name for item in accessibility.menu_items(menu)]
+                        return menu
+            return None
+        return self.wait_until(showing_menu, "a context menu appeared")
+
+    def wait_until(self, probe, what, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not (found := probe()):
+            self.assertLess(time.monotonic(), deadline, f"not so after {timeout} s: {what}")
             time.sleep(0.05)
-        self.fail("no context menu appeared")
+        return found
 
 
 class WindowIcon(unittest.TestCase):

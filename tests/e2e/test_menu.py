@@ -260,6 +260,15 @@ class ChosenItems(MenuTest):
         self.choose("Window", "Close Window")
         self.assertEndsCleanly()
 
+    def test_reload_in_view_loads_the_page_again(self):
+        self.start()
+        self.choose("View", "Reload")
+        self.service.report("ready")
+        self.assertEqual([path for method, path, _ in self.service.requests if method == "GET"],
+                         ["/", "/"])
+        self.window.close()
+        self.assertEndsCleanly()
+
     def test_quit_ends_at_once(self):
         self.start()
         self.choose(TITLE, "Quit " + TITLE)
