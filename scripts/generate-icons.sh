@@ -23,6 +23,9 @@ mkdir -p "$icons"
 cp "$work/32.png" "$icons/32x32.png"
 cp "$work/128.png" "$icons/128x128.png"
 cp "$work/256.png" "$icons/128x128@2x.png"
+# The window's other sizes beside the default 32 px icon, which the program embeds.
+mkdir -p "$icons/window"
+for size in 16 24 48 64; do cp "$work/$size.png" "$icons/window/${size}x${size}.png"; done
 convert "$work"/{16,24,32,48,64,128,256}.png "$icons/icon.ico"
 png2icns "$icons/icon.icns" "$work"/{16,32,48,128,256,512}.png >/dev/null
 

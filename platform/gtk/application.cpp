@@ -7,6 +7,7 @@
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
 #include "platform/gtk/web_context.hpp"
+#include "platform/gtk/window_icons.hpp"
 #include "platform/gtk/window_native.hpp"
 #include "platform/main_thread.hpp"
 
@@ -48,6 +49,8 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   // exists. Creating it now overlaps that with the engine's start-up; otherwise the first
   // text measured, the menu bar's, waits for it.
   pango_cairo_font_map_get_default();
+  // The icon the package installs into the icon theme under the program's identifier.
+  gtk_window_set_default_icon_name(identity.identifier.c_str());
   auto native = std::make_unique<Native>(identity);
   native->launch = std::move(launch);
   return std::unique_ptr<Application>(new Application(std::move(native)));
@@ -106,7 +109,16 @@ void Application::set_default_window_icon(std::span<const std::uint8_t> rgba, st
   native_->default_icon = gtk::GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
       rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(width), static_cast<int>(height),
       static_cast<int>(width) * 4, nullptr, nullptr));
-  gtk_window_set_default_icon(native_->default_icon.get());
+  // Beside it the packaged artwork's other sizes, so that no desktop scales a 32 px image.
+  native_->packaged_icons = gtk::packaged_window_icons();
+  GList* icons = g_list_prepend(nullptr, native_->default_icon.get());
+  for (const auto& icon : native_->packaged_icons) {
+    if (gdk_pixbuf_get_width(icon.get()) != static_cast<int>(width)) {
+      icons = g_list_prepend(icons, icon.get());
+    }
+  }
+  gtk_window_set_default_icon_list(icons);
+  g_list_free(icons);
 }
 
 void Application::Native::quit() {

@@ -30,6 +30,7 @@ struct Application::Native {
   gtk::LaunchIds launch;
   Menu menu;  // as a Linux desktop shows it
   gtk::GObjectRef<GdkPixbuf> default_icon;
+  std::vector<gtk::GObjectRef<GdkPixbuf>> packaged_icons;
   std::vector<Window::Native*> windows;  // in the order they were created
   std::optional<gtk::SoleCopy> sole_copy;
   gtk::SignalConnections signals;

@@ -74,9 +74,15 @@ void MenuBar::fill_menus(GtkWindow* window) {
   gtk_window_add_accel_group(window, accelerators_.get());
   GList* titles = gtk_container_get_children(GTK_CONTAINER(bar_));
   GList* title = titles;
-  for (const Submenu& submenu : menu_.submenus) {
+  const auto reload_index = reload_menu(menu_);
+  for (std::size_t index = 0; index < menu_.submenus.size(); ++index) {
+    const Submenu& submenu = menu_.submenus[index];
     GtkWidget* items = gtk_menu_new();
     gtk_menu_set_accel_group(GTK_MENU(items), accelerators_.get());
+    if (index == reload_index) {
+      gtk_menu_shell_append(GTK_MENU_SHELL(items), build_reload_item());
+      gtk_menu_shell_append(GTK_MENU_SHELL(items), gtk_separator_menu_item_new());
+    }
     for (const MenuItem& item : submenu.items) {
       gtk_menu_shell_append(GTK_MENU_SHELL(items), build_item(item));
     }
@@ -87,6 +93,19 @@ void MenuBar::fill_menus(GtkWindow* window) {
   g_list_free(titles);
 }
 
+void MenuBar::set_shown(bool shown) {
+  if (bar_) gtk_widget_set_visible(bar_, shown);
+}
+
+GtkWidget* MenuBar::build_reload_item() {
+  GtkWidget* widget = gtk_menu_item_new_with_mnemonic("_Reload");
+  // Shown only: the window's browser keys carry F5 out, after the page has seen it.
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+  gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), GDK_KEY_F5, static_cast<GdkModifierType>(0));
+  signals_.connect<&MenuBar::on_reload>(widget, "activate", this);
+  return widget;
+}
+
 GtkWidget* MenuBar::build_item(const MenuItem& item) {
   if (item.is_separator()) return gtk_separator_menu_item_new();
   GtkWidget* widget = gtk_menu_item_new_with_mnemonic(underscore_mnemonic(item.title).c_str());
@@ -95,12 +114,19 @@ GtkWidget* MenuBar::build_item(const MenuItem& item) {
     if (key != GDK_KEY_VoidSymbol) {
       gtk_widget_add_accelerator(widget, "activate", accelerators_.get(), key,
                                  modifier_mask(*shortcut), GTK_ACCEL_VISIBLE);
+      // The bar is hidden in full screen, and GTK would take the keys of its items with it.
+      g_signal_connect(widget, "can-activate-accel", G_CALLBACK(+[](GtkWidget*, guint) {
+                         return gboolean{TRUE};
+                       }),
+                       nullptr);
     }
   }
   Action* action = actions_.emplace_back(std::make_unique<Action>(*this, item)).get();
   signals_.connect<&Action::on_activate>(widget, "activate", action);
   return widget;
 }
+
+void MenuBar::on_reload(GtkMenuItem*) { window_.carry_out(BrowserAction::reload); }
 
 void MenuBar::carry_out(const MenuItem& item) {
   if (!item.role) {

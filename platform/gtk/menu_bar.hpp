@@ -28,6 +28,7 @@ class MenuBar {
   GtkWidget* build_titles();
   // Gives the titles their menus, and the window the shortcuts.
   void fill_menus(GtkWindow* window);
+  void set_shown(bool shown);
 
  private:
   struct Action {
@@ -37,6 +38,9 @@ class MenuBar {
   };
 
   GtkWidget* build_item(const MenuItem& item);
+  // The web view's Reload, whose keys are the window's browser keys.
+  GtkWidget* build_reload_item();
+  void on_reload(GtkMenuItem*);
   void carry_out(const MenuItem& item);
 
   const Menu menu_;

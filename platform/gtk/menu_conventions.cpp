@@ -33,6 +33,8 @@ std::optional<LinuxShortcut> linux_shortcut(const MenuItem& item) {
   if (item.is_separator() || !item.shortcut || !shown_on_linux(item)) return std::nullopt;
   // Control+Command+F would fold into a plain Ctrl+F, the page's find key.
   if (item.role == Role::fullscreen) return LinuxShortcut{.key = Key::function(11)};
+  // Ctrl+H belongs to the focused field (GNOME binds nothing to it): hiding has no key there.
+  if (item.role == Role::hide) return std::nullopt;
   const Modifiers& m = item.shortcut->modifiers;
   // Ctrl already stands for Command; a shortcut that needs both keys has no Linux form.
   if (m.primary && m.control) return std::nullopt;
@@ -58,9 +60,26 @@ std::vector<MenuItem> linux_items(const std::vector<MenuItem>& items) {
 }  // namespace
 
 Menu linux_menu(const Menu& menu) {
-  Menu shown = menu;
-  for (Submenu& submenu : shown.submenus) submenu.items = linux_items(submenu.items);
+  Menu shown;
+  for (std::size_t i = 0; i < menu.submenus.size(); ++i) {
+    Submenu submenu = menu.submenus[i];
+    submenu.items = linux_items(submenu.items);
+    // The system fills no submenu on Linux: an empty one would open a blank box.
+    if (submenu.items.empty()) continue;
+    if (menu.window_menu == i) shown.window_menu = shown.submenus.size();
+    if (menu.help_menu == i) shown.help_menu = shown.submenus.size();
+    shown.submenus.push_back(std::move(submenu));
+  }
   return shown;
+}
+
+std::optional<std::size_t> reload_menu(const Menu& menu) {
+  for (std::size_t i = 0; i < menu.submenus.size(); ++i) {
+    for (const MenuItem& item : menu.submenus[i].items) {
+      if (item.role == Role::fullscreen) return i;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace capsule::platform::gtk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "platform/menu.hpp"
@@ -42,14 +43,18 @@ struct LinuxShortcut {
 };
 
 // The item's shortcut in Linux convention: the primary modifier is Ctrl, Full screen is F11,
-// and an item that is not shown has none.
+// Hide has none, and an item that is not shown has none.
 std::optional<LinuxShortcut> linux_shortcut(const MenuItem& item);
 
 // Whether a Linux desktop shows the item: a custom item, a separator, or a role with an action.
 bool shown_on_linux(const MenuItem& item);
 
 // The menu as a Linux desktop shows it: items without a Linux action are left out, and so are
-// separators that would then stand first, last or next to another.
+// separators that would then stand first, last or next to another, and submenus left empty.
 Menu linux_menu(const Menu& menu);
+
+// The submenu where a Linux desktop adds the web view's Reload, above the rest: the one that
+// holds Full screen (the View menu), if any.
+std::optional<std::size_t> reload_menu(const Menu& menu);
 
 }  // namespace capsule::platform::gtk

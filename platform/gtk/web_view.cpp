@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/gtk/context_menu.hpp"
 #include "platform/gtk/drop_handler.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/gpu_device.hpp"
@@ -10,6 +11,8 @@
 #include "platform/gtk/main_frame_loads.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/mouse_navigation.hpp"
+#include "platform/gtk/response_policy.hpp"
+#include "platform/gtk/script_dialog.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_native.hpp"
 
@@ -137,6 +140,9 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
   signals.connect<&Native::on_create>(view.get(), "create", this);
   signals.connect<&Native::on_permission_request>(view.get(), "permission-request", this);
   signals.connect<&Native::on_web_process_terminated>(view.get(), "web-process-terminated", this);
+  g_signal_connect(view.get(), "script-dialog", G_CALLBACK(gtk::show_script_dialog), nullptr);
+  g_signal_connect(view.get(), "context-menu", G_CALLBACK(gtk::keep_working_context_items),
+                   nullptr);
   if (options.on_drag) drop_handler.emplace(GTK_WIDGET(view.get()), options.on_drag);
   mouse_navigation.emplace(view.get());
   main_frame_loads.emplace(view.get(), options);
@@ -174,10 +180,22 @@ gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
       }
       return TRUE;
     }
-    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-      // Content the engine cannot show is still shown as a navigation: nothing is saved.
-      webkit_policy_decision_use(decision);
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      // Nothing is ever saved; what the frame cannot show leaves its document in place.
+      auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      WebKitURIResponse* response = webkit_response_policy_decision_get_response(response_decision);
+      SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+      const char* disposition =
+          headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+      if (gtk::shows_response(disposition ? disposition : "",
+                              webkit_response_policy_decision_is_mime_type_supported(
+                                  response_decision))) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
       return TRUE;
+    }
     default:
       return FALSE;
   }

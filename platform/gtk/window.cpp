@@ -29,6 +29,10 @@ bool theme_is_dark() {
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
+gboolean carry_out_browser_action(gtk::BrowserAction action, gpointer window) {
+  return static_cast<Window::Native*>(window)->carry_out(action) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::create(Application& application, WindowOptions options) {
@@ -79,6 +83,7 @@ Window::Native::Native(Application::Native& owner, WindowOptions window_options)
   if (options.maximized) gtk_window_maximize(toplevel);
   if (options.fullscreen) gtk_window_fullscreen(toplevel);
 
+  browser_keys.emplace(toplevel, carry_out_browser_action, this);
   signals.connect<&Native::on_delete>(toplevel, "delete-event", this);
   signals.connect<&Native::on_destroy>(toplevel, "destroy", this);
   signals.connect<&Native::on_configure>(toplevel, "configure-event", this);
@@ -157,8 +162,30 @@ void Window::Native::toggle_fullscreen() {
   if (fullscreen) {
     gtk_window_unfullscreen(window.get());
   } else {
+    user_fullscreen = true;
     gtk_window_fullscreen(window.get());
   }
+}
+
+bool Window::Native::carry_out(gtk::BrowserAction action) {
+  if (action == gtk::BrowserAction::leave_full_screen) {
+    if (!fullscreen || !user_fullscreen) return false;
+    gtk_window_unfullscreen(window.get());
+    return true;
+  }
+  if (!content || !WEBKIT_IS_WEB_VIEW(content.get())) return false;
+  WebKitWebView* view = WEBKIT_WEB_VIEW(content.get());
+  switch (action) {
+    case gtk::BrowserAction::reload:
+      webkit_web_view_reload(view);
+      return true;
+    case gtk::BrowserAction::reload_bypassing_cache:
+      webkit_web_view_reload_bypass_cache(view);
+      return true;
+    case gtk::BrowserAction::leave_full_screen:
+      break;
+  }
+  return false;
 }
 
 void Window::Native::adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge) {
@@ -256,6 +283,9 @@ gboolean Window::Native::on_key_press(GtkWidget*, GdkEventKey* event) {
 
 gboolean Window::Native::on_window_state(GtkWidget*, GdkEventWindowState* event) {
   fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  if (!fullscreen) user_fullscreen = false;
+  // Full screen shows the page alone, whoever asked for it.
+  if (menu_bar) menu_bar->set_shown(!fullscreen);
   return FALSE;
 }
 

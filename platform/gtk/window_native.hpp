@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/application.hpp"
+#include "platform/gtk/browser_keys.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/menu_bar.hpp"
@@ -35,6 +36,9 @@ struct Window::Native {
   void iconify();
   void toggle_maximized();
   void toggle_fullscreen();
+  // Returns whether there was something to do: Escape outside the user's full screen is left
+  // untaken.
+  bool carry_out(gtk::BrowserAction action);
 
   // The web view's size in device pixels; zero before it is packed.
   PhysicalSize content_size() const;
@@ -59,10 +63,14 @@ struct Window::Native {
   GtkWidget* box = nullptr;  // the window's child
   gtk::GObjectRef<GtkWidget> content;
   std::optional<gtk::MenuBar> menu_bar;
+  std::optional<gtk::BrowserKeys> browser_keys;
   gtk::SignalConnections signals;
   bool destroyed = false;
   bool shown = false;
   bool fullscreen = false;
+  // Full screen that the user asked for (F11, the menu), which Escape leaves; the page's own
+  // the engine leaves itself.
+  bool user_fullscreen = false;
   std::optional<PhysicalSize> last_size;
   std::optional<bool> last_dark;
 };

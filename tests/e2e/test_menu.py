@@ -13,18 +13,18 @@ from harness.service import Service, page
 ABOUT = "About " + TITLE
 
 # As the toolkit reports them: (label, mnemonic, accelerator), None for a separator. Services
-# and Hide Others have no Linux form, and full screen is F11 there.
+# and Hide Others have no Linux form, Hide has no key, full screen is F11, View starts with the
+# page's Reload, and Help, which only macOS fills, is left out.
 MENU_BAR = [
-    (TITLE, [(ABOUT, "", ""), None, ("Hide " + TITLE, "", "<Primary>h"), None,
+    (TITLE, [(ABOUT, "", ""), None, ("Hide " + TITLE, "", ""), None,
              ("Quit " + TITLE, "", "<Primary>q")]),
     ("File", [("Close Window", "l", "<Primary>w")]),
     ("Edit", [("Undo", "", "<Primary>z"), ("Redo", "", "<Primary><Shift>z"), None,
               ("Cut", "t", "<Primary>x"), ("Copy", "c", "<Primary>c"), ("Paste", "p", "<Primary>v"),
               ("Select All", "a", "<Primary>a")]),
-    ("View", [("Toggle Full Screen", "", "F11")]),
+    ("View", [("Reload", "r", "F5"), None, ("Toggle Full Screen", "", "F11")]),
     ("Window", [("Minimize", "m", "<Primary>m"), ("Zoom", "", ""), None,
                 ("Close Window", "l", "<Primary>w")]),
-    ("Help", []),
 ]
 
 # Two text fields, the first focused with the caret after "al". F2 makes the page report its
@@ -70,6 +70,7 @@ addEventListener('load', () => {
   report('ready', {focused: document.hasFocus(), size: [innerWidth, innerHeight]});
 });
 addEventListener('resize', () => report('size', [innerWidth, innerHeight]));
+addEventListener('click', () => document.documentElement.requestFullscreen());
 </script>"""
 
 
@@ -196,14 +197,39 @@ class Shortcuts(MenuTest):
         xdotool("key", "ctrl+q")
         self.assertEndsCleanly(timeout=5)
 
-    def test_f11_toggles_full_screen(self):
+    def test_f11_full_screen_hides_the_menu_bar_and_f11_or_escape_leaves_it(self):
         self.assertEqual(self.start(wm=True)["size"], [1200, 800])
-        xdotool("key", "F11")
-        self.size_until(lambda size: size[0] == 1440)
-        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.window.states())
-        xdotool("key", "F11")
+        for leave in ("F11", "Escape"):
+            with self.subTest(leave=leave):
+                xdotool("key", "F11")
+                # The page fills the whole 1440 x 900 screen: no menu bar above it.
+                self.size_until(lambda size: size == [1440, 900])
+                self.assertIn("_NET_WM_STATE_FULLSCREEN", self.window.states())
+                xdotool("key", leave)
+                self.size_until(lambda size: size == [1200, 800])
+                self.assertNotIn("_NET_WM_STATE_FULLSCREEN", self.window.states())
+                # The page saw both keys first.
+                self.assertEqual(self.probe()["keys"], ["F11", leave])
+        self.window.close()
+        self.assertEndsCleanly()
+
+    def test_the_pages_own_full_screen_hides_the_menu_bar_until_it_ends(self):
+        self.start(wm=True)
+        # A click is the gesture the Fullscreen API needs.
+        xdotool("mousemove", "--window", self.window.id, 600, 400, "click", 1)
+        self.size_until(lambda size: size == [1440, 900])
+        xdotool("key", "Escape")
         self.size_until(lambda size: size == [1200, 800])
-        self.assertNotIn("_NET_WM_STATE_FULLSCREEN", self.window.states())
+        self.window.close()
+        self.assertEndsCleanly()
+
+    def test_ctrl_h_belongs_to_the_field(self):
+        self.start(wm=True)
+        xdotool("key", "ctrl+h", "h")
+        state = self.probe()
+        self.assertEqual((state["a"], state["keys"]), ("alhpha beta", ["Ctrl+h", "h"]))
+        self.assertEqual([w.id for w in self.app.windows()], [self.window.id])
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", self.window.states())
         self.window.close()
         self.assertEndsCleanly()
 
@@ -234,6 +260,15 @@ class ChosenItems(MenuTest):
         self.choose("Window", "Close Window")
         self.assertEndsCleanly()
 
+    def test_reload_in_view_loads_the_page_again(self):
+        self.start()
+        self.choose("View", "Reload")
+        self.service.report("ready")
+        self.assertEqual([path for method, path, _ in self.service.requests if method == "GET"],
+                         ["/", "/"])
+        self.window.close()
+        self.assertEndsCleanly()
+
     def test_quit_ends_at_once(self):
         self.start()
         self.choose(TITLE, "Quit " + TITLE)
@@ -249,8 +284,8 @@ class ChosenItems(MenuTest):
                  ("Edit", "Redo", {"a": "alpha beta"}),
                  ("Window", "Zoom", lambda size: size[0] > 1200),
                  ("Window", "Zoom", lambda size: size == [1200, 800]),
-                 ("View", "Toggle Full Screen", lambda size: size[0] == 1440),
-                 ("View", "Toggle Full Screen", lambda size: size == [1200, 800])]
+                 # Last: full screen hides the menu bar.
+                 ("View", "Toggle Full Screen", lambda size: size == [1440, 900])]
         for menu, item, expected in steps:
             with self.subTest(item=item):
                 self.choose(menu, item)

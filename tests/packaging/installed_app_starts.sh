@@ -44,8 +44,10 @@ under_display() {
   local want_icon got_icon
   want_icon="32, 32, $(od -An -v -tu1 -w4 "$ICON" |
     awk '{ printf "%s%.0f", sep, $4 * 16777216 + $1 * 65536 + $2 * 256 + $3; sep = ", " }')"
-  got_icon="$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //')"
-  [[ "$got_icon" == "$want_icon" ]] || fail "the window does not carry the 32 x 32 default icon"
+  got_icon="$(xprop -len 4194304 -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //')"
+  # The default icon is one of the sizes the window offers, each "width, height, pixels…".
+  [[ ", $got_icon, " == *", $want_icon, "* ]] ||
+    fail "the window does not carry the 32 x 32 default icon"
 
   # Without a window manager nothing focuses the window, and GTK ignores keys sent to a window
   # without focus; so focus it and type the shortcut as real input.

@@ -103,7 +103,7 @@ TEST(LinuxShortcut, FollowsLinuxConventionsForEveryRole) {
       {Role::minimize, ctrl('M')},
       {Role::maximize, std::nullopt},
       {Role::fullscreen, LinuxShortcut{.key = Key::function(11)}},
-      {Role::hide, ctrl('H')},
+      {Role::hide, std::nullopt},
       {Role::hide_others, std::nullopt},
       {Role::show_all, std::nullopt},
       {Role::close_window, ctrl('W')},
@@ -187,7 +187,7 @@ TEST(LinuxMenu, LeavesOutItemsWithoutAnActionAndTheSeparatorsTheyStrand) {
        titled(Role::copy, "Copy"), separator, titled(Role::hide_others, "Hide Others"), separator}};
   EXPECT_EQ(titles(linux_menu(only(odd)).submenus[0]), std::vector<std::string>{"Copy"});
   Submenu only_omitted{"Only", true, {titled(Role::services, "Services"), separator}};
-  EXPECT_TRUE(linux_menu(only(only_omitted)).submenus[0].items.empty());
+  EXPECT_TRUE(linux_menu(only(only_omitted)).submenus.empty());
   MenuItem custom;
   custom.title = "Custom";
   custom.on_activate = [] {};
@@ -195,11 +195,55 @@ TEST(LinuxMenu, LeavesOutItemsWithoutAnActionAndTheSeparatorsTheyStrand) {
   EXPECT_EQ(titles(linux_menu(only(with_custom)).submenus[0]), std::vector<std::string>{"Custom"});
 }
 
+TEST(LinuxMenu, LeavesOutSubmenusLeftEmptyAndRenumbersTheSystemMenus) {
+  struct Case {
+    std::vector<bool> empty;  // of each submenu
+    std::optional<std::size_t> window_menu, help_menu;
+    std::vector<std::string> shown;
+    std::optional<std::size_t> shown_window_menu, shown_help_menu;
+  } cases[] = {
+      {{false, true, false, true}, 2, 3, {"0", "2"}, 1, std::nullopt},
+      {{true, false, false}, 1, 2, {"1", "2"}, 0, 1},
+      {{true, true}, 0, 1, {}, std::nullopt, std::nullopt},
+      {{false, false}, std::nullopt, std::nullopt, {"0", "1"}, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    Menu menu;
+    for (std::size_t i = 0; i < c.empty.size(); ++i) {
+      Submenu submenu{std::to_string(i), true, {}};
+      // Separators alone, or items without a Linux action, leave a submenu empty too.
+      submenu.items = c.empty[i] ? std::vector<MenuItem>{MenuItem::separator(),
+                                                         titled(Role::services, "Services")}
+                                 : std::vector<MenuItem>{titled(Role::copy, "Copy")};
+      menu.submenus.push_back(std::move(submenu));
+    }
+    menu.window_menu = c.window_menu;
+    menu.help_menu = c.help_menu;
+    const Menu shown = linux_menu(menu);
+    std::vector<std::string> titles;
+    for (const Submenu& submenu : shown.submenus) titles.push_back(submenu.title);
+    EXPECT_EQ(titles, c.shown);
+    EXPECT_EQ(shown.window_menu, c.shown_window_menu);
+    EXPECT_EQ(shown.help_menu, c.shown_help_menu);
+  }
+}
+
+TEST(LinuxMenu, ReloadGoesToTheSubmenuHoldingFullScreen) {
+  Menu menu;
+  menu.submenus.push_back({"Edit", true, {titled(Role::copy, "Copy")}});
+  EXPECT_EQ(reload_menu(menu), std::nullopt);
+  menu.submenus.push_back({"Look", true, {titled(Role::minimize, "Min"), titled(Role::fullscreen, "FS")}});
+  menu.submenus.push_back({"More", true, {titled(Role::fullscreen, "FS")}});
+  EXPECT_EQ(reload_menu(menu), 1u);
+}
+
 TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
   const Menu full = menu::platform_menu(
       menu::default_menu({.name = "云舟纪事", .version = "1.0.0"}, "云舟纪事", {}));
   const Menu shown = linux_menu(full);
-  ASSERT_EQ(shown.submenus.size(), full.submenus.size());
+  // The Help menu, which only the system fills, is left out.
+  ASSERT_EQ(shown.submenus.size(), full.submenus.size() - 1);
+  EXPECT_TRUE(full.submenus.back().items.empty());
   std::vector<std::string> app;
   for (const MenuItem& item : shown.submenus[0].items) {
     app.push_back(item.is_separator() ? "-" : menu::display_title(item.title));
@@ -207,7 +251,7 @@ TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
   EXPECT_EQ(app, (std::vector<std::string>{"About 云舟纪事", "-", "Hide 云舟纪事", "-",
                                            "Quit 云舟纪事"}));
   EXPECT_EQ(shown.submenus[0].items[0].about, full.submenus[0].items[0].about);
-  for (std::size_t i = 1; i < full.submenus.size(); ++i) {
+  for (std::size_t i = 1; i < shown.submenus.size(); ++i) {
     const Submenu& before = full.submenus[i];
     const Submenu& after = shown.submenus[i];
     EXPECT_EQ(after.title, before.title);
@@ -221,7 +265,9 @@ TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
     }
   }
   EXPECT_EQ(shown.window_menu, 4u);
-  EXPECT_EQ(shown.help_menu, 5u);
+  EXPECT_EQ(shown.help_menu, std::nullopt);
+  EXPECT_EQ(reload_menu(shown), 3u);
+  EXPECT_EQ(shown.submenus[3].title, "View");
 }
 
 }  // namespace

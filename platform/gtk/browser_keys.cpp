@@ -1,0 +1,52 @@
+#include "platform/gtk/browser_keys.hpp"
+
+namespace capsule::platform::gtk {
+
+namespace {
+
+struct KeyBinding {
+  guint key;
+  GdkModifierType modifiers;
+  BrowserAction action;
+};
+
+constexpr auto kControl = GDK_CONTROL_MASK;
+constexpr auto kNone = static_cast<GdkModifierType>(0);
+
+const KeyBinding kBindings[] = {
+    {GDK_KEY_F5, kNone, BrowserAction::reload},
+    {GDK_KEY_r, kControl, BrowserAction::reload},
+    {GDK_KEY_F5, kControl, BrowserAction::reload_bypassing_cache},
+    {GDK_KEY_r, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK),
+     BrowserAction::reload_bypassing_cache},
+    {GDK_KEY_Escape, kNone, BrowserAction::leave_full_screen},
+};
+
+struct Target {
+  BrowserAction action;
+  BrowserKeys::Handler handler;
+  gpointer receiver;
+};
+
+gboolean on_key(GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data) {
+  const auto* target = static_cast<const Target*>(data);
+  return target->handler(target->action, target->receiver);
+}
+
+void free_target(gpointer data, GClosure*) { delete static_cast<Target*>(data); }
+
+}  // namespace
+
+BrowserKeys::BrowserKeys(GtkWindow* window, Handler handler, gpointer receiver)
+    : accelerators_(GObjectRef<GtkAccelGroup>::adopt(gtk_accel_group_new())) {
+  for (const KeyBinding& binding : kBindings) {
+    // The closure owns its target and goes with the group.
+    GClosure* closure = g_cclosure_new(G_CALLBACK(on_key),
+                                       new Target{binding.action, handler, receiver}, free_target);
+    gtk_accel_group_connect(accelerators_.get(), binding.key, binding.modifiers,
+                            static_cast<GtkAccelFlags>(0), closure);
+  }
+  gtk_window_add_accel_group(window, accelerators_.get());
+}
+
+}  // namespace capsule::platform::gtk

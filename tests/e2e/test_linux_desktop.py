@@ -1,0 +1,267 @@
+"""What a Linux desktop user expects of the window, on the real binary: browser keys for reload
+and history, responses it cannot show keeping the page, dialogs and context menus that fit the
+program, and the window icon in the sizes docks pick from."""
+
+import json
+import os
+import time
+import unittest
+
+from Xlib import Xatom
+
+from harness import accessibility
+from harness.accessibility import AccessibilityBus
+from harness.app import App, TITLE, xdotool
+from harness.service import Response, Service, page
+
+# Each document has an id of its own; F2 makes the page report it with the frame's, and
+# serves as a barrier: the page sees F2 only after whatever the keys before it did.
+# A digit key N navigates to the page's Nth link, in the frame the link targets.
+DOCUMENT_SCRIPT = """<script>
+const id = Math.random().toString(36).slice(2);
+const loads = Number(sessionStorage.getItem('loads') || 0) + 1;
+sessionStorage.setItem('loads', loads);
+const keys = [];
+addEventListener('keydown', e => {
+  if (e.key === 'F2') {
+    const frame = document.querySelector('iframe');
+    const data = {id, path: location.pathname, history: history.length, keys: keys.splice(0),
+                  frame: frame ? frame.contentWindow.frameId : null};
+    // Kept alive: the engine cancels the document's requests when it ignores a response of a
+    // navigation still pending.
+    return fetch('/report', {method: 'POST', keepalive: true,
+                             headers: {'Content-Type': 'application/json'},
+                             body: JSON.stringify({kind: 'state', data})});
+  }
+  const name = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + e.key;
+  if (KEEP.includes(name)) e.preventDefault();
+  if (/^[1-9]$/.test(e.key)) {
+    const link = document.querySelectorAll('a')[Number(e.key) - 1];
+    if (link.target) document.querySelector('iframe').src = link.href;
+    else location.href = link.href;
+  }
+  if (!['Control', 'Shift', 'Alt'].includes(e.key)) keys.push(name);
+});
+addEventListener('pageshow', () => report('shown', {id, loads, path: location.pathname}));
+</script>"""
+
+
+def document(body="", keep=()):
+    """A page that cancels the keydown of the keys in `keep` ("Ctrl+r", "Alt+ArrowLeft")."""
+    flag = f"<script>const KEEP = {json.dumps(list(keep))};</script>"
+    return page(body, head=flag + DOCUMENT_SCRIPT)
+
+
+FRAME = page("", head="<script>window.frameId = Math.random().toString(36).slice(2);</script>")
+
+
+def gets(service, path):
+    return [headers for method, target, headers in service.requests
+            if method == "GET" and target == path]
+
+
+def wait_for_request(service, path, timeout=10):
+    deadline = time.monotonic() + timeout
+    while not gets(service, path):
+        if time.monotonic() > deadline:
+            raise AssertionError(f"the page never asked for {path}")
+        time.sleep(0.05)
+
+
+class PageTest(unittest.TestCase):
+    """The application on one page, which it must still show, and close cleanly, at the end."""
+
+    def start(self, routes):
+        self.service = self.enterContext(Service(routes))
+        self.app = self.enterContext(App())
+        self.window = self.app.wait_window()
+        return self.service.report("shown")
+
+    def probe(self):
+        xdotool("key", "F2")
+        return self.service.report("state")
+
+    def tearDown(self):
+        self.window.close()
+        self.assertEqual(self.app.wait(), (0, ""))
+
+
+class BrowserKeys(PageTest):
+    def test_f5_ctrl_r_and_ctrl_shift_r_reload_and_only_the_last_bypasses_the_cache(self):
+        first = self.start({"/": document()})
+        seen = {first["id"]}
+        for key in ("F5", "ctrl+r", "ctrl+shift+r"):
+            with self.subTest(key=key):
+                xdotool("key", key)
+                shown = self.service.report("shown")
+                self.assertNotIn(shown["id"], seen, "the same document")
+                seen.add(shown["id"])
+        requests = gets(self.service, "/")
+        self.assertEqual(len(requests), 4)
+        self.assertEqual([h.get("Cache-Control") == "no-cache" for h in requests],
+                         [False, False, False, True])
+
+    def test_a_page_that_cancels_the_keys_keeps_its_document(self):
+        keep = ["Ctrl+r", "Alt+ArrowLeft"]
+        self.start({"/": document("<a href='/second'>next</a>", keep), "/second": document(keep=keep)})
+        xdotool("key", "1")
+        second = self.service.report("shown")
+        for key, name in [("ctrl+r", "Ctrl+r"), ("alt+Left", "Alt+ArrowLeft")]:
+            with self.subTest(key=key):
+                xdotool("key", key)
+                state = self.probe()
+                self.assertEqual((state["id"], state["path"], state["keys"]),
+                                 (second["id"], "/second", [name]))
+        # F5 still reloads: the next document is the third one loaded, not a later one.
+        xdotool("key", "F5")
+        self.assertEqual(self.service.report("shown")["loads"], 3)
+        self.assertEqual((len(gets(self.service, "/")), len(gets(self.service, "/second"))), (1, 2))
+
+    def test_alt_left_and_alt_right_walk_the_history(self):
+        self.start({"/": document("<a href='/second'>next</a>"), "/second": document()})
+        xdotool("key", "1")
+        self.assertEqual(self.service.report("shown")["path"], "/second")
+        xdotool("key", "alt+Left")
+        self.assertEqual(self.service.report("shown")["path"], "/")
+        xdotool("key", "alt+Right")
+        self.assertEqual(self.service.report("shown")["path"], "/second")
+        # At the end of the history the key does nothing.
+        xdotool("key", "alt+Right")
+        state = self.probe()
+        self.assertEqual((state["path"], state["history"]), ("/second", 2))
+
+
+class UnshowableResponses(PageTest):
+    def test_attachments_and_unshowable_types_leave_the_page_and_its_frame_in_place(self):
+        payload = b"\x00PK-payload"
+        links = [("/attachment", Response(payload, "text/plain",
+                                          headers={"Content-Disposition": "attachment; filename=a.txt"})),
+                 ("/zip", Response(payload, "application/zip")),
+                 ("/octet", Response(payload, "application/octet-stream")),
+                 ("/framed-attachment", Response(payload, "text/html",
+                                                 headers={"Content-Disposition": "attachment"})),
+                 ("/framed-octet", Response(payload, "application/octet-stream"))]
+        body = "".join(f"<a href='{path}'{' target=inner' if 'framed' in path else ''}>{path}</a>"
+                       for path, _ in links) + "<a href='/next'>next</a>"
+        body += "<iframe name='inner' src='/frame'></iframe>"
+        routes = {"/": document(body), "/frame": FRAME, "/next": document(), **dict(links)}
+        first = self.start(routes)
+        before = self.probe()
+        self.assertIsNotNone(before["frame"])
+        for number, (path, _) in enumerate(links, 1):
+            with self.subTest(path=path):
+                xdotool("key", number)
+                wait_for_request(self.service, path)
+                state = self.probe()
+                self.assertEqual((state["id"], state["frame"], state["path"]),
+                                 (first["id"], before["frame"], "/"))
+        # No history entry was made: Alt+Left from the next page comes back to this one.
+        xdotool("key", len(links) + 1)
+        self.assertEqual(self.service.report("shown")["path"], "/next")
+        self.assertEqual(self.probe()["history"], 2)
+        xdotool("key", "alt+Left")
+        self.assertEqual(self.service.report("shown")["path"], "/")
+        saved = [name for _, _, names in os.walk(self.app.home) for name in names
+                 if name.startswith("a.txt") or name.startswith("zip") or name.startswith("octet")]
+        self.assertEqual(saved, [])
+
+
+class Dialogs(PageTest):
+    def test_alert_confirm_and_prompt_are_titled_with_the_product(self):
+        script = page("", head="""<script>
+            addEventListener('keydown', e => {
+              if (e.key === 'a') report('answer', alert('Saved.') === undefined);
+              if (e.key === 'c') report('answer', confirm('Delete it?'));
+              if (e.key === 'p') report('answer', prompt('Name?', 'draft'));
+            });
+            addEventListener('pageshow', () => report('shown', {}));</script>""")
+        self.start({"/": script})
+        for key, typed, answer in [("a", [], True), ("c", [], True), ("c", ["Escape"], False),
+                                   ("p", ["ctrl+a", "type:final"], "final"),
+                                   ("p", ["Escape"], None)]:
+            with self.subTest(key=key, typed=typed):
+                xdotool("key", key)
+                dialog = self.dialog()
+                self.assertEqual(dialog.title(), TITLE)
+                xdotool("windowfocus", "--sync", dialog.id)
+                for step in typed:
+                    if step.startswith("type:"):
+                        xdotool("type", step[5:])
+                    else:
+                        xdotool("key", step)
+                if "Escape" not in typed:
+                    xdotool("key", "Return")
+                self.assertEqual(self.service.report("answer"), answer)
+                xdotool("windowfocus", "--sync", self.window.id)
+
+    def dialog(self):
+        for _ in range(200):
+            others = [w for w in self.app.windows() if w.id != self.window.id]
+            if others:
+                return others[0]
+            time.sleep(0.05)
+        self.fail("no dialog appeared")
+
+
+class ContextMenu(unittest.TestCase):
+    def test_only_items_that_work_here_are_offered(self):
+        image = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNk+A8AAQUBAScY42YAAAAASUVO"
+                 "RK5CYII=")
+        body = ("<a href='/x' style='display:block;font-size:60px'>link</a>"
+                f"<img src='data:image/png;base64,{image}' style='width:100px;height:100px'>")
+        cases = [((40, 40), ["Open Link", "Copy Link Location"]),
+                 ((50, 130), ["Copy Image", "Copy Image Address"])]
+        with AccessibilityBus() as bus, Service({"/": document(body)}) as service, \
+                App(env=bus.env) as app:
+            window = app.wait_window()
+            service.report("shown")
+            for point, items in cases:
+                with self.subTest(items=items):
+                    xdotool("mousemove", "--window", window.id, *point, "click", 3)
+                    menu = self.popup(app)
+                    self.assertEqual([item.name for item in accessibility.menu_items(menu)], items)
+                    xdotool("key", "Escape")
+                    # Until the menu has gone, the next click would only close it.
+                    self.wait_until(lambda: not accessibility.is_showing(menu), "the menu closed")
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+    def popup(self, app):
+        def showing_menu():
+            for node in accessibility.children(accessibility.application(app.process.pid)):
+                if node is not None and node.getRoleName() == "window":
+                    menu = accessibility.find(node, "menu")
+                    if menu is not None and accessibility.is_showing(menu):
+                        return menu
+            return None
+        return self.wait_until(showing_menu, "a context menu appeared")
+
+    def wait_until(self, probe, what, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not (found := probe()):
+            self.assertLess(time.monotonic(), deadline, f"not so after {timeout} s: {what}")
+            time.sleep(0.05)
+        return found
+
+
+class WindowIcon(unittest.TestCase):
+    def test_the_window_offers_its_icon_from_16_to_256_pixels(self):
+        with Service({"/": document()}) as service, App() as app:
+            window = app.wait_window()
+            d = app.display()
+            prop = window.window.get_full_property(d.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+            values, sizes, at = list(prop.value), [], 0
+            while at < len(values):
+                width, height = values[at], values[at + 1]
+                pixels = values[at + 2:at + 2 + width * height]
+                # Drawn, not blank: some pixels are opaque.
+                self.assertTrue(any(p >> 24 == 0xFF for p in pixels), (width, height))
+                sizes.append((width, height))
+                at += 2 + width * height
+            self.assertEqual(sorted(sizes), [(s, s) for s in (16, 24, 32, 48, 64, 128, 256)])
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
