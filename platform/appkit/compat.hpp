@@ -1,0 +1,126 @@
+#pragma once
+
+// The one place where the backend meets the difference between Apple's AppKit and GNUstep's,
+// on which the files of the backend that do not touch WebKit are built and tested on Linux.
+// Every other file uses the names below, never a version check of its own.
+#import <AppKit/AppKit.h>
+
+#ifdef GNUSTEP
+
+// Names that GNUstep 0.29 gives in their older spelling.
+#define CAPSULE_MODIFIER_COMMAND NSCommandKeyMask
+#define CAPSULE_MODIFIER_SHIFT NSShiftKeyMask
+#define CAPSULE_MODIFIER_OPTION NSAlternateKeyMask
+#define CAPSULE_MODIFIER_CONTROL NSControlKeyMask
+#define CAPSULE_EVENT_APPLICATION_DEFINED NSApplicationDefined
+
+// The About panel reads the same keys as Apple's, which GNUstep does not name.
+#define CAPSULE_ABOUT_APPLICATION_NAME @"ApplicationName"
+#define CAPSULE_ABOUT_APPLICATION_VERSION @"ApplicationVersion"
+#define CAPSULE_ABOUT_VERSION @"Version"
+#define CAPSULE_ABOUT_CREDITS @"Credits"
+#define CAPSULE_ABOUT_APPLICATION_ICON @"ApplicationIcon"
+
+#else
+
+#define CAPSULE_MODIFIER_COMMAND NSEventModifierFlagCommand
+#define CAPSULE_MODIFIER_SHIFT NSEventModifierFlagShift
+#define CAPSULE_MODIFIER_OPTION NSEventModifierFlagOption
+#define CAPSULE_MODIFIER_CONTROL NSEventModifierFlagControl
+#define CAPSULE_EVENT_APPLICATION_DEFINED NSEventTypeApplicationDefined
+
+#define CAPSULE_ABOUT_APPLICATION_NAME NSAboutPanelOptionApplicationName
+#define CAPSULE_ABOUT_APPLICATION_VERSION NSAboutPanelOptionApplicationVersion
+#define CAPSULE_ABOUT_VERSION NSAboutPanelOptionVersion
+#define CAPSULE_ABOUT_CREDITS NSAboutPanelOptionCredits
+#define CAPSULE_ABOUT_APPLICATION_ICON NSAboutPanelOptionApplicationIcon
+
+#endif
+
+// Apple documents no constant for the copyright, only the key.
+#define CAPSULE_ABOUT_COPYRIGHT @"Copyright"
+
+// What GNUstep's main thread performs for call_on_main_thread().
+#ifdef GNUSTEP
+@interface CapsuleMainThreadCall : NSObject {
+ @public
+  void (*run_)(void*);
+  void* context_;
+}
+- (void)perform;
+@end
+#endif
+
+namespace capsule::platform::appkit {
+
+// A regular application with a Dock icon and a menu bar. GNUstep has no activation policy: every
+// application is regular there.
+inline void become_regular_application(NSApplication* application) {
+#ifdef GNUSTEP
+  (void)application;
+#else
+  [application setActivationPolicy:NSApplicationActivationPolicyRegular];
+#endif
+}
+
+// The menu whose search field the system puts first. GNUstep has no help search.
+inline void set_help_menu(NSApplication* application, NSMenu* menu) {
+#ifdef GNUSTEP
+  (void)application;
+  (void)menu;
+#else
+  [application setHelpMenu:menu];
+#endif
+}
+
+// One window a tab: the host gives every window its own web view and close chain.
+inline void disallow_tabbing(NSWindow* window) {
+#ifdef GNUSTEP
+  (void)window;
+#else
+  [window setTabbingMode:NSWindowTabbingModeDisallowed];
+#endif
+}
+
+// Runs `run(context)` on the main thread on a later turn of its loop. Thread-safe; the caller
+// has an autorelease pool. Apple's main queue is served by the running application; GNUstep has
+// no main queue in its loop, so its main thread performs a selector there instead.
+inline void call_on_main_thread(void* context, void (*run)(void*)) {
+#ifdef GNUSTEP
+  CapsuleMainThreadCall* call = [[CapsuleMainThreadCall alloc] init];
+  call->run_ = run;
+  call->context_ = context;
+  NSArray* modes = [NSArray arrayWithObjects:NSDefaultRunLoopMode, NSModalPanelRunLoopMode,
+                                             NSEventTrackingRunLoopMode, nil];
+  [call performSelectorOnMainThread:@selector(perform) withObject:nil waitUntilDone:NO modes:modes];
+  [call release];
+#else
+  dispatch_async_f(dispatch_get_main_queue(), context, run);
+#endif
+}
+
+// Full screen in a space of its own. GNUstep has no full-screen windows.
+inline void toggle_full_screen(NSWindow* window) {
+#ifdef GNUSTEP
+  (void)window;
+#else
+  [window toggleFullScreen:nil];
+#endif
+}
+
+// The scale of the window's backing store: device pixels a point.
+inline CGFloat backing_scale(NSWindow* window) { return [window backingScaleFactor]; }
+
+// Whether the window shows the dark appearance. GNUstep draws one theme only.
+inline bool shows_dark_appearance(NSWindow* window) {
+#ifdef GNUSTEP
+  (void)window;
+  return false;
+#else
+  NSAppearanceName best = [[window effectiveAppearance]
+      bestMatchFromAppearancesWithNames:@[ NSAppearanceNameAqua, NSAppearanceNameDarkAqua ]];
+  return [best isEqualToString:NSAppearanceNameDarkAqua];
+#endif
+}
+
+}  // namespace capsule::platform::appkit

@@ -1,0 +1,79 @@
+#import <AppKit/AppKit.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/main_thread.hpp"
+#include "tests/appkit/app_fixture.hpp"
+
+namespace capsule::appkit_test {
+namespace {
+
+TEST(Loop, TasksPostedFromWorkersRunOnTheMainThreadInTheirOrder) {
+  constexpr int kWorkers = 4;
+  constexpr int kTasks = 200;
+  std::vector<std::vector<int>> seen(kWorkers);
+  std::atomic<int> off_main{0};
+  int remaining = kWorkers * kTasks;
+  std::vector<std::thread> workers;
+  run_loop([&] {
+    for (int w = 0; w < kWorkers; ++w) {
+      std::vector<int>* mine = &seen[w];
+      workers.emplace_back([=, &off_main, &remaining] {
+        for (int t = 0; t < kTasks; ++t) {
+          platform::post_to_main_thread([=, &off_main, &remaining] {
+            if (!platform::on_main_thread()) ++off_main;
+            mine->push_back(t);
+            if (--remaining == 0) application().quit();
+          });
+        }
+      });
+    }
+  });
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(off_main, 0);
+  for (const auto& tasks : seen) {
+    ASSERT_EQ(tasks.size(), static_cast<std::size_t>(kTasks));
+    for (int t = 0; t < kTasks; ++t) EXPECT_EQ(tasks[t], t);
+  }
+}
+
+TEST(Loop, APostedTaskNeverRunsInline) {
+  std::vector<const char*> order;
+  run_loop([&] {
+    platform::post_to_main_thread([&] {
+      order.push_back("posted");
+      application().quit();
+    });
+    order.push_back("poster");
+  });
+  EXPECT_EQ(order, (std::vector<const char*>{"poster", "posted"}));
+}
+
+// The menu's Quit sends terminate:; the loop must end and run() return, so that what follows it
+// (start-up's exit duties) runs.
+TEST(Loop, TerminateReturnsFromRun) {
+  bool duties_ran = false;
+  run_loop([] { [NSApp terminate:nil]; });
+  duties_ran = true;
+  EXPECT_TRUE(duties_ran);
+  // The loop can run again: nothing of the quit is left behind.
+  int turns = 0;
+  run_loop([&] {
+    ++turns;
+    application().quit();
+  });
+  EXPECT_EQ(turns, 1);
+}
+
+TEST(Loop, AFailureInACallbackStopsTheLoopAndIsRethrownByRun) {
+  EXPECT_THROW(run_loop([] { throw std::runtime_error("callback failed"); }), std::runtime_error);
+  // Rethrown once: a later run starts clean.
+  EXPECT_NO_THROW(run_loop([] { application().quit(); }));
+}
+
+}  // namespace
+}  // namespace capsule::appkit_test
