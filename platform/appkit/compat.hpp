@@ -6,6 +6,10 @@
 #import <AppKit/AppKit.h>
 
 #ifdef GNUSTEP
+#include "platform/appkit/gnustep_main_queue.hpp"
+#endif
+
+#ifdef GNUSTEP
 
 // Names that GNUstep 0.29 gives in their older spelling.
 #define CAPSULE_MODIFIER_COMMAND NSCommandKeyMask
@@ -40,17 +44,6 @@
 // Apple documents no constant for the copyright, only the key.
 #define CAPSULE_ABOUT_COPYRIGHT @"Copyright"
 
-// What GNUstep's main thread performs for call_on_main_thread().
-#ifdef GNUSTEP
-@interface CapsuleMainThreadCall : NSObject {
- @public
-  void (*run_)(void*);
-  void* context_;
-}
-- (void)perform;
-@end
-#endif
-
 namespace capsule::platform::appkit {
 
 // A regular application with a Dock icon and a menu bar. GNUstep has no activation policy: every
@@ -82,20 +75,21 @@ inline void disallow_tabbing(NSWindow* window) {
 #endif
 }
 
-// Runs `run(context)` on the main thread on a later turn of its loop. Thread-safe; the caller
-// has an autorelease pool. Apple's main queue is served by the running application; GNUstep has
-// no main queue in its loop, so its main thread performs a selector there instead.
+// Runs `run(context)` on the main thread on a later turn of its loop. Thread-safe. Apple's main
+// queue is served by the running application; GNUstep has none, so a queue of the backend's own
+// wakes its loop.
 inline void call_on_main_thread(void* context, void (*run)(void*)) {
 #ifdef GNUSTEP
-  CapsuleMainThreadCall* call = [[CapsuleMainThreadCall alloc] init];
-  call->run_ = run;
-  call->context_ = context;
-  NSArray* modes = [NSArray arrayWithObjects:NSDefaultRunLoopMode, NSModalPanelRunLoopMode,
-                                             NSEventTrackingRunLoopMode, nil];
-  [call performSelectorOnMainThread:@selector(perform) withObject:nil waitUntilDone:NO modes:modes];
-  [call release];
+  post_to_main_queue(context, run);
 #else
   dispatch_async_f(dispatch_get_main_queue(), context, run);
+#endif
+}
+
+// Once, on the main thread, when the application is created.
+inline void serve_main_thread_calls() {
+#ifdef GNUSTEP
+  watch_main_queue();
 #endif
 }
 

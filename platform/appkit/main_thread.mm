@@ -9,14 +9,6 @@
 #include "platform/appkit/guard.hpp"
 #include "platform/appkit/main_thread.hpp"
 
-#ifdef GNUSTEP
-@implementation CapsuleMainThreadCall
-- (void)perform {
-  run_(context_);
-}
-@end
-#endif
-
 namespace capsule::platform {
 
 namespace {
@@ -39,10 +31,7 @@ bool on_main_thread() {
 }
 
 void post_to_main_thread(std::function<void()> task) {
-  // Posting threads are often the host's workers, which Foundation knows nothing of.
-  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   appkit::call_on_main_thread(new Task(std::move(task)), run_task);
-  [pool drain];
 }
 
 }  // namespace capsule::platform
@@ -52,6 +41,7 @@ namespace capsule::platform::appkit {
 void claim_main_thread(std::source_location where) {
   if (!on_process_main_thread()) fatal("the event loop must be created on the main thread", where);
   main_thread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  serve_main_thread_calls();
 }
 
 void require_main_thread(std::source_location where) {

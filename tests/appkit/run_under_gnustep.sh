@@ -7,9 +7,13 @@
 set -euo pipefail
 home="$(mktemp -d)"
 gdnc=""
+# The test's own status stands: nothing here may fail.
 cleanup() {
-  [ -n "$gdnc" ] && kill "$gdnc" 2>/dev/null && wait "$gdnc" 2>/dev/null
-  rm -rf "$home"
+  if [ -n "$gdnc" ]; then
+    kill "$gdnc" 2>/dev/null || true
+    wait "$gdnc" 2>/dev/null || true
+  fi
+  rm -rf "$home" || true
 }
 trap cleanup EXIT
 export HOME="$home" GNUSTEP_USER_ROOT="$home/GNUstep" TEMP="$home/tmp"
