@@ -6,8 +6,23 @@
 #include <thread>
 #include <vector>
 
+#include "host/menu/default_menu.hpp"
 #include "platform/main_thread.hpp"
 #include "tests/appkit/app_fixture.hpp"
+
+// Counts the notification AppKit posts once it has decided to end the process.
+@interface CapsuleTerminationWitness : NSObject {
+ @public
+  int seen_;
+}
+- (void)willTerminate:(NSNotification*)notification;
+@end
+
+@implementation CapsuleTerminationWitness
+- (void)willTerminate:(NSNotification*)notification {
+  ++seen_;
+}
+@end
 
 namespace capsule::appkit_test {
 namespace {
@@ -53,13 +68,35 @@ TEST(Loop, APostedTaskNeverRunsInline) {
   EXPECT_EQ(order, (std::vector<const char*>{"poster", "posted"}));
 }
 
-// The menu's Quit sends terminate:; the loop must end and run() return, so that what follows it
-// (start-up's exit duties) runs.
-TEST(Loop, TerminateReturnsFromRun) {
-  bool duties_ran = false;
-  run_loop([] { [NSApp terminate:nil]; });
-  duties_ran = true;
-  EXPECT_TRUE(duties_ran);
+NSMenuItem* quit_item() {
+  NSMenu* main_menu = [NSApp mainMenu];
+  for (NSInteger t = 0; t < [main_menu numberOfItems]; ++t) {
+    NSMenu* submenu = [[main_menu itemAtIndex:t] submenu];
+    for (NSInteger i = 0; i < [submenu numberOfItems]; ++i) {
+      NSMenuItem* item = [submenu itemAtIndex:i];
+      if (sel_isEqual([item action], @selector(terminate:))) return item;
+    }
+  }
+  return nil;
+}
+
+// The menu's Quit sends terminate:, whose default ends the process from inside the loop (on
+// macOS with exit()); the loop must end instead and run() return, so that what follows it
+// (start-up's exit duties) runs. Should the process end early, the test program's exit guard
+// fails it.
+TEST(Loop, QuitFromTheMenuReturnsFromRun) {
+  application().set_menu(menu::platform_menu(menu::default_menu({"云舟纪事", "1.0.0"}, "", {})));
+  NSMenuItem* quit = quit_item();
+  ASSERT_NE(quit, nil);
+  CapsuleTerminationWitness* witness = [[CapsuleTerminationWitness alloc] init];
+  [[NSNotificationCenter defaultCenter] addObserver:witness
+                                           selector:@selector(willTerminate:)
+                                               name:NSApplicationWillTerminateNotification
+                                             object:nil];
+  run_loop([quit] { [NSApp sendAction:[quit action] to:[quit target] from:quit]; });
+  [[NSNotificationCenter defaultCenter] removeObserver:witness];
+  EXPECT_EQ(witness->seen_, 0) << "AppKit went on to end the process";
+  [witness release];
   // The loop can run again: nothing of the quit is left behind.
   int turns = 0;
   run_loop([&] {
