@@ -6,10 +6,8 @@
 #import <AppKit/AppKit.h>
 
 #ifdef GNUSTEP
-#include "platform/appkit/gnustep_main_queue.hpp"
-#endif
 
-#ifdef GNUSTEP
+#include "platform/appkit/gnustep_main_queue.hpp"
 
 // Names that GNUstep 0.29 gives in their older spelling.
 #define CAPSULE_MODIFIER_COMMAND NSCommandKeyMask
@@ -101,9 +99,6 @@ inline void toggle_full_screen(NSWindow* window) {
   [window toggleFullScreen:nil];
 #endif
 }
-
-// The scale of the window's backing store: device pixels a point.
-inline CGFloat backing_scale(NSWindow* window) { return [window backingScaleFactor]; }
 
 // Whether the window shows the dark appearance. GNUstep draws one theme only.
 inline bool shows_dark_appearance(NSWindow* window) {

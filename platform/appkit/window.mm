@@ -166,7 +166,7 @@ Window::Native::Native(Application::Native& owner, WindowOptions window_options)
   delegate->owner_ = this;
   [window setDelegate:delegate];
   last_size = content_size();
-  last_scale = appkit::backing_scale(window);
+  last_scale = [window backingScaleFactor];
   last_dark = appkit::shows_dark_appearance(window);
   application.windows.push_back(this);
 }
@@ -206,7 +206,7 @@ void Window::Native::will_close() {
 
 PhysicalSize Window::Native::content_size() const {
   const NSRect content = [window contentRectForFrameRect:[window frame]];
-  const double scale = appkit::backing_scale(window);
+  const double scale = [window backingScaleFactor];
   return PhysicalSize{device_pixels(content.size.width, scale),
                       device_pixels(content.size.height, scale)};
 }
@@ -221,7 +221,7 @@ void Window::Native::report_resize() {
 void Window::Native::report_move() {
   if (!options.events.moved) return;
   const NSRect frame = [window frame];
-  const double scale = appkit::backing_scale(window);
+  const double scale = [window backingScaleFactor];
   const double top = appkit::flipped_y(frame.origin.y, frame.size.height, primary_screen_height());
   options.events.moved(frame.origin.x * scale, top * scale);
 }
@@ -231,7 +231,7 @@ void Window::Native::report_focus(bool focused) {
 }
 
 void Window::Native::report_scale() {
-  const double scale = appkit::backing_scale(window);
+  const double scale = [window backingScaleFactor];
   if (last_scale == scale) return;
   last_scale = scale;
   last_size = content_size();

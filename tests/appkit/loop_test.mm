@@ -106,6 +106,10 @@ TEST(Loop, QuitFromTheMenuReturnsFromRun) {
   EXPECT_EQ(turns, 1);
 }
 
+TEST(Application, IsKnownByTheNameItWasCreatedWith) {
+  EXPECT_EQ(application().name(), "Capsule Test");
+}
+
 TEST(Loop, AFailureInACallbackStopsTheLoopAndIsRethrownByRun) {
   EXPECT_THROW(run_loop([] { throw std::runtime_error("callback failed"); }), std::runtime_error);
   // Rethrown once: a later run starts clean.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/menu/default_menu.hpp"
+#include "platform/appkit/about_panel.hpp"
 #include "platform/appkit/menu_conventions.hpp"
 #include "tests/appkit/app_fixture.hpp"
 
@@ -155,6 +156,32 @@ TEST(Menu, CustomItemsCallTheirActionAndDisabledSubmenusStayDisabled) {
     application().quit();
   });
   EXPECT_EQ(activated, 1);
+}
+
+TEST(AboutPanel, TheItemsDataBecomesThePanelsOptions) {
+  platform::AboutData about;
+  about.name = "云舟纪事";
+  about.version = "1.0.0 (42)";
+  about.short_version = "1.0";
+  about.copyright = "© keplow";
+  about.credits = "Made by keplow";
+  about.icon = platform::AboutIcon{std::vector<std::uint8_t>(2 * 3 * 4, 0xFF), 2, 3};
+  NSDictionary* options = platform::appkit::about_panel_options(about);
+  EXPECT_EQ(text([options objectForKey:@"ApplicationName"]), "云舟纪事");
+  EXPECT_EQ(text([options objectForKey:@"Version"]), "1.0.0 (42)");
+  EXPECT_EQ(text([options objectForKey:@"ApplicationVersion"]), "1.0");
+  EXPECT_EQ(text([options objectForKey:@"Copyright"]), "© keplow");
+  EXPECT_EQ(text([[options objectForKey:@"Credits"] string]), "Made by keplow");
+  NSImage* icon = [options objectForKey:@"ApplicationIcon"];
+  ASSERT_NE(icon, nil);
+  EXPECT_EQ([icon size].width, 2);
+  EXPECT_EQ([icon size].height, 3);
+  // Left out: the panel takes it from the bundle.
+  EXPECT_EQ([platform::appkit::about_panel_options({}) count], 0u);
+  // Pixels that do not fill the size are no icon.
+  platform::AboutData short_pixels;
+  short_pixels.icon = platform::AboutIcon{std::vector<std::uint8_t>(5, 0), 2, 3};
+  EXPECT_EQ([platform::appkit::about_panel_options(short_pixels) count], 0u);
 }
 
 }  // namespace
