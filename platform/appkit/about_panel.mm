@@ -24,7 +24,7 @@ NSImage* image_of(const AboutIcon& icon) {
                       hasAlpha:YES
                       isPlanar:NO
                 colorSpaceName:NSDeviceRGBColorSpace
-                  bitmapFormat:NSAlphaNonpremultipliedBitmapFormat
+                  bitmapFormat:CAPSULE_BITMAP_ALPHA_NONPREMULTIPLIED
                    bytesPerRow:4 * icon.width
                   bitsPerPixel:32];
   std::memcpy([pixels bitmapData], icon.rgba.data(), icon.rgba.size());

@@ -15,6 +15,7 @@
 #define CAPSULE_MODIFIER_OPTION NSAlternateKeyMask
 #define CAPSULE_MODIFIER_CONTROL NSControlKeyMask
 #define CAPSULE_EVENT_APPLICATION_DEFINED NSApplicationDefined
+#define CAPSULE_BITMAP_ALPHA_NONPREMULTIPLIED NSAlphaNonpremultipliedBitmapFormat
 
 // The About panel reads the same keys as Apple's, which GNUstep does not name.
 #define CAPSULE_ABOUT_APPLICATION_NAME @"ApplicationName"
@@ -30,6 +31,7 @@
 #define CAPSULE_MODIFIER_OPTION NSEventModifierFlagOption
 #define CAPSULE_MODIFIER_CONTROL NSEventModifierFlagControl
 #define CAPSULE_EVENT_APPLICATION_DEFINED NSEventTypeApplicationDefined
+#define CAPSULE_BITMAP_ALPHA_NONPREMULTIPLIED NSBitmapFormatAlphaNonpremultiplied
 
 #define CAPSULE_ABOUT_APPLICATION_NAME NSAboutPanelOptionApplicationName
 #define CAPSULE_ABOUT_APPLICATION_VERSION NSAboutPanelOptionApplicationVersion

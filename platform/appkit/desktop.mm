@@ -8,6 +8,7 @@
 
 #import <AppKit/AppKit.h>
 
+#include <functional>
 #include <string>
 
 namespace capsule::platform {
@@ -33,14 +34,32 @@ Result<NSURL*> url_of(const std::string& uri) {
   return url;
 }
 
-// The application by its bundle identifier ("com.apple.TextEdit"), failing that by its name
-// ("TextEdit"), as Launch Services knows them.
-NSURL* application_named(NSWorkspace* workspace, const std::string& application) {
+// Of the applications that open `url`, the one `application` names: by its bundle identifier
+// ("com.apple.TextEdit"), failing that by its file name without ".app" ("TextEdit"), failing
+// that by the name it shows. A name that fits several by the same rule is refused.
+Result<NSURL*> application_named(NSWorkspace* workspace, const std::string& application,
+                                 NSURL* url, const std::string& uri) {
   NSString* name = ns_string(application);
-  if (NSURL* by_identifier = [workspace URLForApplicationWithBundleIdentifier:name])
-    return by_identifier;
-  NSString* path = [workspace fullPathForApplication:name];
-  return path ? [NSURL fileURLWithPath:path] : nil;
+  NSArray* able = [workspace URLsForApplicationsToOpenURL:url];
+  NSFileManager* files = [NSFileManager defaultManager];
+  const std::function<NSString*(NSURL*)> rules[] = {
+      [](NSURL* app) { return [[NSBundle bundleWithURL:app] bundleIdentifier]; },
+      [](NSURL* app) { return [[app lastPathComponent] stringByDeletingPathExtension]; },
+      [files](NSURL* app) {
+        return [[files displayNameAtPath:[app path]] stringByDeletingPathExtension];
+      },
+  };
+  for (const auto& rule : rules) {
+    NSMutableArray* fits = [NSMutableArray array];
+    for (NSURL* app in able) {
+      if ([rule(app) isEqualToString:name]) [fits addObject:app];
+    }
+    if ([fits count] > 1) return make_error("several applications are named " + application);
+    if ([fits count] == 1) return [fits objectAtIndex:0];
+  }
+  if ([workspace URLForApplicationWithBundleIdentifier:name])
+    return make_error(application + " does not open " + uri);
+  return make_error("no application that opens " + uri + " is named " + application);
 }
 
 // Starts `urls` with `application` and waits until Launch Services says whether it started.
@@ -118,15 +137,10 @@ class WorkspaceDesktop final : public Desktop {
     auto url = url_of(uri);
     if (!url) return make_error(url.error().message);
     NSWorkspace* workspace = [NSWorkspace sharedWorkspace];
-    NSURL* application = application_named(workspace, name);
-    if (!application) return make_error("no application is named " + name);
     // Only an application that declares it opens such a URI may be handed it.
-    NSArray* able = [workspace URLsForApplicationsToOpenURL:*url];
-    if (![able containsObject:[application URLByStandardizingPath]] &&
-        ![able containsObject:application]) {
-      return make_error(name + " does not open " + uri);
-    }
-    return open_and_wait(workspace, @[ *url ], application);
+    auto application = application_named(workspace, name, *url, uri);
+    if (!application) return make_error(application.error().message);
+    return open_and_wait(workspace, @[ *url ], *application);
   }
 };
 

@@ -352,7 +352,7 @@ void WebView::evaluate_script_for_value(const std::string& source,
   appkit::require_main_thread();
   // WebKit hands back Foundation objects: the page turns the value into JSON text itself. The
   // source goes in as a string literal, run by an indirect eval for its completion value.
-  const std::string wrapped = "JSON.stringify((0, eval)(" + nlohmann::json(source).dump() + "))";
+  const std::string wrapped = "JSON.stringify((0, eval)(" + nlohmann::json(source).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "))";
   auto callback = std::make_shared<std::function<void(Result<std::string>)>>(std::move(done));
   [native_->view evaluateJavaScript:ns_string(wrapped)
                   completionHandler:^(id result, NSError* error) {
