@@ -7,10 +7,11 @@
 set -euo pipefail
 home="$(mktemp -d)"
 gdnc=""
-# The test's own status stands: nothing here may fail.
+# The test's own status stands: nothing here may fail. The server's state is of no further use,
+# and nothing it might do on SIGTERM may hold the test.
 cleanup() {
   if [ -n "$gdnc" ]; then
-    kill "$gdnc" 2>/dev/null || true
+    kill -KILL "$gdnc" 2>/dev/null || true
     wait "$gdnc" 2>/dev/null || true
   fi
   rm -rf "$home" || true
