@@ -10,6 +10,8 @@ pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET icu-uc)
 if(CAPSULE_PLATFORM STREQUAL "gtk")
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+elseif(CAPSULE_PLATFORM STREQUAL "gnustep")
+  include(GNUstep)
 endif()
 
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)

@@ -10,12 +10,15 @@ build=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohm
 runtime=(libgl1-mesa-dri fonts-noto-cjk)
 # What the tests use; clang 14 with its runtime libraries (libFuzzer) builds the fuzz targets,
 # and llvm-14 has the symbolizer that names the frames of a fuzz crash. libc++ 14 is the
-# standard library of the portability check.
+# standard library of the portability check. GNUstep builds and runs the AppKit backend's
+# window tests.
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
        imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs
        desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file python3-pyatspi
        at-spi2-core dbus-daemon xclip iproute2 clang-14 libclang-rt-14-dev llvm-14
-       libc++-14-dev libc++abi-14-dev weston)
+       libc++-14-dev libc++abi-14-dev weston
+       libgnustep-gui-dev libgnustep-base-dev gobjc++ gnustep-make gnustep-back0.29
+       gnustep-back0.29-cairo)
 # Only the benches: the start-up bench compares the program with chromium's app window and
 # traces the start with strace.
 bench=(chromium strace)

@@ -4,7 +4,8 @@
 #   closes the window and expects status 0; then builds the Debian package from that
 #   application build and checks it;
 # - builds the test configuration and runs every test: unit tests, page-script tests and
-#   end-to-end tests under Xvfb; then the same tests under AddressSanitizer (leak checks on)
+#   end-to-end tests under Xvfb; the macOS backend's window tests under GNUstep; then the same
+#   tests as the test preset under AddressSanitizer (leak checks on)
 #   and UndefinedBehaviorSanitizer, and each fuzz target for a bounded time
 #   (CAPSULE_FUZZ_SECONDS, 25 s) with the replay of its kept inputs.
 set -euo pipefail
@@ -21,6 +22,10 @@ tests/packaging/debian_package.sh \
 cmake --preset test
 cmake --build --preset test
 ctest --preset test -j "$(nproc)"
+
+cmake --preset gnustep
+cmake --build --preset gnustep
+ctest --preset gnustep -j "$(nproc)"
 
 cmake --preset asan
 cmake --build --preset asan

@@ -1,0 +1,15 @@
+// Built on macOS only. Written against Apple's WebKit documentation (WKURLSchemeHandler,
+// WKURLSchemeTask); not yet built: no WebKit headers exist on the Linux machines where this
+// backend is developed, and only the files without WebKit are checked there, under GNUstep.
+#pragma once
+
+#import <WebKit/WebKit.h>
+
+#include "platform/scheme.hpp"
+
+// Answers one custom scheme of one web view: each task becomes an HttpRequest for the host's
+// handler, and its SchemeResponder's answer goes back to the task on the main thread, unless
+// WebKit stopped the task meanwhile (using a stopped task raises an exception).
+@interface CapsuleSchemeHandler : NSObject <WKURLSchemeHandler>
+- (instancetype)initWithHandler:(capsule::platform::SchemeHandler)handler;
+@end

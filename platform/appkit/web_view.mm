@@ -1,0 +1,376 @@
+// Built on macOS only. Written against Apple's WebKit documentation (WKWebView,
+// WKWebViewConfiguration, WKUserScript, WKScriptMessageHandler, WKNavigationDelegate,
+// WKUIDelegate, callAsyncJavaScript); not yet built: no WebKit headers exist on the Linux
+// machines where this backend is developed, and only the files without WebKit are checked
+// there, under GNUstep.
+#include "platform/web_view.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <utility>
+
+#include "mouse_navigation_js.hpp"
+#include "platform/appkit/guard.hpp"
+#include "platform/appkit/main_thread.hpp"
+#include "platform/appkit/scheme_handler.hpp"
+#include "platform/appkit/web_view_native.hpp"
+#include "platform/appkit/window_native.hpp"
+
+namespace {
+
+using capsule::platform::DragEvent;
+using capsule::platform::WebView;
+using capsule::platform::appkit::guarded;
+
+NSString* ns_string(const std::string& text) {
+  NSString* s = [[[NSString alloc] initWithBytes:text.data()
+                                          length:text.size()
+                                        encoding:NSUTF8StringEncoding] autorelease];
+  return s ? s : @"";
+}
+
+std::string utf8(NSString* s) { return s ? std::string([s UTF8String]) : std::string(); }
+
+constexpr NSInteger kBackButton = 3;
+constexpr NSInteger kForwardButton = 4;
+
+}  // namespace
+
+// The engine's view, which also takes file drops from the engine when the host wants them, and
+// the back and forward mouse buttons.
+@interface CapsuleWebView : WKWebView {
+ @public
+  WebView::Native* owner_;
+}
+@end
+
+@implementation CapsuleWebView
+- (BOOL)takesDrops {
+  return owner_ && owner_->options.on_drag;
+}
+- (NSArray*)pathsOf:(id<NSDraggingInfo>)sender {
+  NSDictionary* files = @{NSPasteboardURLReadingFileURLsOnlyKey : @YES};
+  return [[sender draggingPasteboard] readObjectsForClasses:@[ [NSURL class] ] options:files];
+}
+- (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)sender {
+  if (![self takesDrops]) return [super draggingEntered:sender];
+  WebView::Native* owner = owner_;
+  NSArray* paths = [self pathsOf:sender];
+  const NSPoint point = [sender draggingLocation];
+  guarded([&] { owner->report_drag(DragEvent::Phase::enter, paths, point); });
+  return NSDragOperationCopy;
+}
+- (NSDragOperation)draggingUpdated:(id<NSDraggingInfo>)sender {
+  if (![self takesDrops]) return [super draggingUpdated:sender];
+  WebView::Native* owner = owner_;
+  const NSPoint point = [sender draggingLocation];
+  guarded([&] { owner->report_drag(DragEvent::Phase::over, nil, point); });
+  return NSDragOperationCopy;
+}
+- (void)draggingExited:(id<NSDraggingInfo>)sender {
+  if (![self takesDrops]) {
+    [super draggingExited:sender];
+    return;
+  }
+  WebView::Native* owner = owner_;
+  const NSPoint point = [sender draggingLocation];
+  guarded([&] { owner->report_drag(DragEvent::Phase::leave, nil, point); });
+}
+- (BOOL)prepareForDragOperation:(id<NSDraggingInfo>)sender {
+  if (![self takesDrops]) return [super prepareForDragOperation:sender];
+  return YES;
+}
+- (BOOL)performDragOperation:(id<NSDraggingInfo>)sender {
+  if (![self takesDrops]) return [super performDragOperation:sender];
+  WebView::Native* owner = owner_;
+  NSArray* paths = [self pathsOf:sender];
+  const NSPoint point = [sender draggingLocation];
+  guarded([&] { owner->report_drag(DragEvent::Phase::drop, paths, point); });
+  return YES;
+}
+- (void)otherMouseDown:(NSEvent*)event {
+  const NSInteger button = [event buttonNumber];
+  if (!owner_ || (button != kBackButton && button != kForwardButton)) {
+    [super otherMouseDown:event];
+    return;
+  }
+  WebView::Native* owner = owner_;
+  guarded([&] { owner->dispatch_navigation_button(event, true); });
+}
+- (void)otherMouseUp:(NSEvent*)event {
+  const NSInteger button = [event buttonNumber];
+  if (!owner_ || (button != kBackButton && button != kForwardButton)) {
+    [super otherMouseUp:event];
+    return;
+  }
+  WebView::Native* owner = owner_;
+  guarded([&] { owner->dispatch_navigation_button(event, false); });
+}
+@end
+
+// The host's policies for navigations, responses, new windows, file choosers and capture
+// devices, and the engine's content process.
+@interface CapsuleWebViewDelegate : NSObject <WKNavigationDelegate, WKUIDelegate> {
+ @public
+  WebView::Native* owner_;
+}
+@end
+
+@implementation CapsuleWebViewDelegate
+- (void)webView:(WKWebView*)webView
+    decidePolicyForNavigationAction:(WKNavigationAction*)action
+                    decisionHandler:(void (^)(WKNavigationActionPolicy))decisionHandler {
+  // Nothing is ever saved: a link that asks to be downloaded goes nowhere.
+  if ([action shouldPerformDownload]) {
+    decisionHandler(WKNavigationActionPolicyCancel);
+    return;
+  }
+  WebView::Native* owner = owner_;
+  const std::string url = utf8([[[action request] URL] absoluteString]);
+  const bool allowed = owner && guarded([&] {
+                         return !owner->options.allow_navigation ||
+                                owner->options.allow_navigation(url);
+                       });
+  decisionHandler(allowed ? WKNavigationActionPolicyAllow : WKNavigationActionPolicyCancel);
+}
+- (void)webView:(WKWebView*)webView
+    decidePolicyForNavigationResponse:(WKNavigationResponse*)response
+                      decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
+  // What the engine cannot show would become a download: the page that asked for it stays.
+  decisionHandler([response canShowMIMEType] ? WKNavigationResponsePolicyAllow
+                                             : WKNavigationResponsePolicyCancel);
+}
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
+  WebView::Native* owner = owner_;
+  if (owner && owner->options.web_process_terminated)
+    guarded([&] { owner->options.web_process_terminated(); });
+}
+- (WKWebView*)webView:(WKWebView*)webView
+    createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
+               forNavigationAction:(WKNavigationAction*)action
+                    windowFeatures:(WKWindowFeatures*)features {
+  // No new windows: window.open gives null.
+  return nil;
+}
+- (void)webView:(WKWebView*)webView
+    runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
+              initiatedByFrame:(WKFrameInfo*)frame
+             completionHandler:(void (^)(NSArray<NSURL*>*))completionHandler {
+  NSOpenPanel* panel = [NSOpenPanel openPanel];
+  [panel setAllowsMultipleSelection:[parameters allowsMultipleSelection]];
+  [panel setCanChooseDirectories:[parameters allowsDirectories]];
+  [panel setCanChooseFiles:YES];
+  void (^done)(NSArray<NSURL*>*) = [completionHandler copy];
+  [panel beginSheetModalForWindow:[webView window]
+                completionHandler:^(NSModalResponse result) {
+                  done(result == NSModalResponseOK ? [panel URLs] : nil);
+                  [done release];
+                }];
+}
+- (void)webView:(WKWebView*)webView
+    requestMediaCapturePermissionForOrigin:(WKSecurityOrigin*)origin
+                          initiatedByFrame:(WKFrameInfo*)frame
+                                      type:(WKMediaCaptureType)type
+                           decisionHandler:(void (^)(WKPermissionDecision))decisionHandler {
+  // The host's own permission rules decide what the page may do with the devices.
+  decisionHandler(WKPermissionDecisionGrant);
+}
+@end
+
+// One handler of window.webkit.messageHandlers; only string bodies reach the host.
+@interface CapsuleScriptMessageReceiver : NSObject <WKScriptMessageHandler> {
+  std::function<void(std::string)> _on_message;
+}
+- (instancetype)initWithHandler:(std::function<void(std::string)>)on_message;
+- (void)forget;
+@end
+
+@implementation CapsuleScriptMessageReceiver
+- (instancetype)initWithHandler:(std::function<void(std::string)>)on_message {
+  if ((self = [super init])) _on_message = std::move(on_message);
+  return self;
+}
+- (void)forget {
+  _on_message = nullptr;
+}
+- (void)userContentController:(WKUserContentController*)controller
+      didReceiveScriptMessage:(WKScriptMessage*)message {
+  id body = [message body];
+  if (!_on_message || ![body isKindOfClass:[NSString class]]) return;
+  std::function<void(std::string)>& on_message = _on_message;
+  const std::string text = utf8(body);
+  guarded([&] { on_message(text); });
+}
+@end
+
+namespace capsule::platform {
+
+WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
+    : options(std::move(view_options)), message_receivers([[NSMutableArray alloc] init]) {
+  WKWebViewConfiguration* configuration = [[[WKWebViewConfiguration alloc] init] autorelease];
+  // macOS 12 names no other persistent store than the default one.
+  [configuration setWebsiteDataStore:[WKWebsiteDataStore defaultDataStore]];
+  [configuration setMediaTypesRequiringUserActionForPlayback:WKAudiovisualMediaTypeNone];
+  WKUserContentController* content = [configuration userContentController];
+  for (const std::string& source : options.initialization_scripts) {
+    WKUserScript* script =
+        [[[WKUserScript alloc] initWithSource:ns_string(source)
+                                injectionTime:WKUserScriptInjectionTimeAtDocumentStart
+                             forMainFrameOnly:YES] autorelease];
+    [content addUserScript:script];
+  }
+  for (CustomScheme& scheme : options.schemes) {
+    CapsuleSchemeHandler* handler =
+        [[[CapsuleSchemeHandler alloc] initWithHandler:std::move(scheme.handler)] autorelease];
+    [configuration setURLSchemeHandler:handler forURLScheme:ns_string(scheme.name)];
+  }
+  for (ScriptMessageHandler& handler : options.message_handlers) {
+    CapsuleScriptMessageReceiver* receiver = [[[CapsuleScriptMessageReceiver alloc]
+        initWithHandler:std::move(handler.on_message)] autorelease];
+    [message_receivers addObject:receiver];
+    [content addScriptMessageHandler:receiver name:ns_string(handler.name)];
+    message_handler_names.push_back(handler.name);
+  }
+
+  view = [[CapsuleWebView alloc] initWithFrame:NSMakeRect(0, 0, 0, 0) configuration:configuration];
+  view->owner_ = this;
+  delegate = [[CapsuleWebViewDelegate alloc] init];
+  delegate->owner_ = this;
+  [view setNavigationDelegate:delegate];
+  [view setUIDelegate:delegate];
+  [view setAllowsBackForwardNavigationGestures:NO];
+  if (options.user_agent) [view setCustomUserAgent:ns_string(*options.user_agent)];
+
+  window.adopt_content(view);
+  NSURL* url = [NSURL URLWithString:ns_string(options.url)];
+  if (url) [view loadRequest:[NSURLRequest requestWithURL:url]];
+}
+
+WebView::Native::~Native() {
+  view->owner_ = nullptr;
+  delegate->owner_ = nullptr;
+  [view setNavigationDelegate:nil];
+  [view setUIDelegate:nil];
+  [view stopLoading];
+  // The content controller retains its handlers, and the page could still post to them.
+  WKUserContentController* content = [[view configuration] userContentController];
+  for (const std::string& name : message_handler_names)
+    [content removeScriptMessageHandlerForName:ns_string(name)];
+  for (CapsuleScriptMessageReceiver* receiver in message_receivers) [receiver forget];
+  // The window outlives its web view and keeps an empty content view.
+  if (NSWindow* window = [view window])
+    [window setContentView:[[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 0, 0)] autorelease]];
+  [message_receivers release];
+  [delegate release];
+  [view release];
+}
+
+void WebView::Native::report_drag(DragEvent::Phase phase, NSArray* urls, NSPoint point) {
+  const NSPoint local = [view convertPoint:point fromView:nil];
+  const double y = [view isFlipped] ? local.y : [view bounds].size.height - local.y;
+  DragEvent event;
+  event.phase = phase;
+  for (NSURL* url in urls) {
+    if ([url isFileURL]) event.paths.push_back(utf8([url path]));
+  }
+  event.x = static_cast<std::int32_t>(local.x);
+  event.y = static_cast<std::int32_t>(y);
+  options.on_drag(std::move(event));
+}
+
+void WebView::Native::dispatch_navigation_button(NSEvent* event, bool press) {
+  const bool forward = [event buttonNumber] == kForwardButton;
+  const NSPoint local = [view convertPoint:[event locationInWindow] fromView:nil];
+  const double y = [view isFlipped] ? local.y : [view bounds].size.height - local.y;
+  const NSPoint screen = [NSEvent mouseLocation];
+  NSArray* screens = [NSScreen screens];
+  const double primary_height = [screens count] ? [[screens objectAtIndex:0] frame].size.height : 0;
+  const NSEventModifierFlags flags = [event modifierFlags];
+  const int modifiers = ((flags & NSEventModifierFlagControl) ? 1 : 0) |
+                        ((flags & NSEventModifierFlagShift) ? 2 : 0) |
+                        ((flags & NSEventModifierFlagOption) ? 4 : 0) |
+                        ((flags & NSEventModifierFlagCommand) ? 8 : 0);
+  NSDictionary* arguments = @{
+    @"type" : press ? @"mousedown" : @"mouseup",
+    @"button" : @(forward ? 4 : 3),
+    @"buttons" : @(press ? (forward ? 16 : 8) : 0),
+    @"x" : @(local.x),
+    @"y" : @(y),
+    @"screenX" : @(screen.x),
+    @"screenY" : @(primary_height - screen.y),
+    @"detail" : @([event clickCount]),
+    @"modifiers" : @(modifiers),
+  };
+  const auto& body = embedded::mouse_navigation_js;
+  NSString* script = ns_string(std::string(body));
+  CapsuleWebView* target = view;
+  // A release the page did not cancel goes back or forward in its history.
+  [view callAsyncJavaScript:script
+                  arguments:arguments
+                    inFrame:nil
+             inContentWorld:[WKContentWorld pageWorld]
+          completionHandler:^(id result, NSError* error) {
+            if (press || error || ![result isKindOfClass:[NSNumber class]] || ![result boolValue])
+              return;
+            if (forward) {
+              [target goForward];
+            } else {
+              [target goBack];
+            }
+          }];
+}
+
+Result<std::unique_ptr<WebView>> WebView::create(Window& window, WebViewOptions options) {
+  appkit::require_main_thread();
+  return std::unique_ptr<WebView>(
+      new WebView(std::make_unique<Native>(*window.native_, std::move(options))));
+}
+
+WebView::WebView(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+WebView::~WebView() { appkit::require_main_thread(); }
+
+void WebView::load_url(const std::string& url) {
+  appkit::require_main_thread();
+  NSURL* address = [NSURL URLWithString:ns_string(url)];
+  if (address) [native_->view loadRequest:[NSURLRequest requestWithURL:address]];
+}
+
+std::string WebView::url() const {
+  appkit::require_main_thread();
+  return utf8([[native_->view URL] absoluteString]);
+}
+
+void WebView::evaluate_script(const std::string& source) {
+  appkit::require_main_thread();
+  [native_->view evaluateJavaScript:ns_string(source) completionHandler:nil];
+}
+
+void WebView::evaluate_script_for_value(const std::string& source,
+                                        std::function<void(Result<std::string>)> done) {
+  appkit::require_main_thread();
+  // WebKit hands back Foundation objects: the page turns the value into JSON text itself. The
+  // source goes in as a string literal, run by an indirect eval for its completion value.
+  const std::string wrapped = "JSON.stringify((0, eval)(" + nlohmann::json(source).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "))";
+  auto callback = std::make_shared<std::function<void(Result<std::string>)>>(std::move(done));
+  [native_->view evaluateJavaScript:ns_string(wrapped)
+                  completionHandler:^(id result, NSError* error) {
+                    guarded([&] {
+                      if (error) {
+                        (*callback)(make_error(utf8([error localizedDescription])));
+                      } else if ([result isKindOfClass:[NSString class]]) {
+                        (*callback)(utf8(result));
+                      } else {
+                        (*callback)(make_error("the script's value has no JSON form"));
+                      }
+                    });
+                  }];
+}
+
+void WebView::focus() {
+  appkit::require_main_thread();
+  [[native_->view window] makeFirstResponder:native_->view];
+}
+
+}  // namespace capsule::platform

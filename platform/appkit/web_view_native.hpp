@@ -1,0 +1,41 @@
+// Built on macOS only. Written against Apple's WebKit documentation; not yet built: no WebKit
+// headers exist on the Linux machines where this backend is developed, and only the files
+// without WebKit are checked there, under GNUstep.
+#pragma once
+
+#import <WebKit/WebKit.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/web_view.hpp"
+
+@class CapsuleWebView;
+@class CapsuleWebViewDelegate;
+@class CapsuleScriptMessageReceiver;
+
+namespace capsule::platform {
+
+// The engine's view with its configuration, the delegates that carry out the host's policies,
+// the scheme handlers and the script-message receivers. Main thread only.
+struct WebView::Native {
+  Native(Window::Native& window, WebViewOptions view_options);
+  ~Native();
+  Native(const Native&) = delete;
+  Native& operator=(const Native&) = delete;
+
+  // What the view's own event methods report.
+  void report_drag(DragEvent::Phase phase, NSArray* paths, NSPoint point);
+  // A back (3) or forward (4) button, pressed or released, as the page sees it first.
+  void dispatch_navigation_button(NSEvent* event, bool press);
+
+  WebViewOptions options;
+  CapsuleWebView* view = nil;                                // retained
+  CapsuleWebViewDelegate* delegate = nil;                    // retained
+  NSMutableArray* message_receivers = nil;                   // retained
+  std::vector<std::string> message_handler_names;
+};
+
+}  // namespace capsule::platform
