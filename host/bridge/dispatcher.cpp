@@ -9,7 +9,21 @@
 namespace capsule::bridge {
 
 namespace {
+
 constexpr std::string_view kPluginPrefix = "plugin:";
+
+void log_dropped_call(std::mutex& mutex, RateLimit& limit) {
+  const std::lock_guard lock(mutex);
+  const auto left_out = limit.admit(RateLimit::Clock::now());
+  if (!left_out) return;
+  if (*left_out == 0) {
+    std::fputs("ipc call dropped: it carried a wrong invoke key\n", stderr);
+  } else {
+    std::fprintf(stderr, "ipc call dropped: it carried a wrong invoke key (%llu more not shown)\n",
+                 static_cast<unsigned long long>(*left_out));
+  }
+}
+
 }  // namespace
 
 CommandName split_command_name(std::string_view full_name) {
@@ -27,7 +41,8 @@ Dispatcher::Dispatcher(std::string invoke_key, const acl::PermissionGate& permis
       permissions_(permissions),
       plugins_(plugins),
       app_url_(std::move(app_url)),
-      run_task_(std::move(run_task)) {}
+      run_task_(std::move(run_task)),
+      dropped_log_limit_(std::chrono::seconds(1)) {}
 
 void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview,
                           ReplyFn reply) const {
@@ -37,7 +52,7 @@ void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> 
                              : acl::Origin(acl::RemoteOrigin{std::move(request.url)});
 
   if (!keys_equal(request.invoke_key, invoke_key_)) {
-    std::fputs("ipc call dropped: it carried a wrong invoke key\n", stderr);
+    log_dropped_call(dropped_mutex_, dropped_log_limit_);
     return;
   }
 
