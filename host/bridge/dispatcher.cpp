@@ -44,10 +44,14 @@ Dispatcher::Dispatcher(std::string invoke_key, const acl::PermissionGate& permis
       run_task_(std::move(run_task)),
       dropped_log_limit_(std::chrono::seconds(1)) {}
 
+bool Dispatcher::is_local(const Url& url, const WebviewHandle& webview) const {
+  return is_local_origin(url, app_url_, webview.custom_schemes());
+}
+
 void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview,
                           ReplyFn reply) const {
   // The URL lends itself to the origin while the permission set is asked.
-  const bool local = is_local_origin(request.url, app_url_, webview->custom_schemes());
+  const bool local = is_local(request.url, *webview);
   acl::Origin origin = local ? acl::Origin(acl::LocalOrigin{})
                              : acl::Origin(acl::RemoteOrigin{std::move(request.url)});
 

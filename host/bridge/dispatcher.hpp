@@ -41,6 +41,9 @@ class Dispatcher {
   // then at most one a second with the number left out, so a flood cannot flood the log.
   void dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview, ReplyFn reply) const;
 
+  // A caller at `url` in `webview` is local: the application's own pages.
+  bool is_local(const Url& url, const WebviewHandle& webview) const;
+
  private:
   std::string invoke_key_;
   const acl::PermissionGate& permissions_;

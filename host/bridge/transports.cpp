@@ -1,6 +1,6 @@
 #include "host/bridge/transports.hpp"
 
-#include "host/bridge/origin.hpp"
+#include "host/bridge/message_caller.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
 #include "host/bridge/script_message.hpp"
@@ -48,10 +48,10 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
 void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
                            std::shared_ptr<WebviewHandle> webview) {
   if (!webview) return;
-  auto caller = parse_caller_url(webview->current_url());
+  auto caller = message_caller(webview->main_frame(),
+                               [&](const Url& url) { return dispatcher.is_local(url, *webview); });
   if (!caller) {
-    (void)webview->evaluate_script(
-        console_error_script("ipc message dropped: the page's URL is not a valid URL"));
+    (void)webview->evaluate_script(console_error_script(caller.error().message));
     return;
   }
   auto parsed = parse_script_message(message, std::move(*caller));

@@ -23,7 +23,8 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
                            platform::SchemeResponder responder);
 
 // A string message of the script-message handler "ipc". Messages for a web view
-// that is gone (null) are dropped; malformed ones are reported in the page's console.
+// that is gone (null) are dropped; malformed ones, and those message_caller refuses, are
+// reported in the page's console.
 void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
                            std::shared_ptr<WebviewHandle> webview);
 

@@ -169,13 +169,18 @@ TEST_F(MessageTransport, SuccessGoesToTheSuccessCallback) {
             std::vector<std::string>{"window.__SHELL_INTERNALS__.runCallback(11, [1,2])"});
 }
 
-TEST_F(MessageTransport, TheCallerIsTheWebviewsUrl) {
+TEST_F(MessageTransport, TheCallerIsTheCommittedDocument) {
   // A local page gains nothing under the compiled-in set, but is still judged as local.
-  webview_->set_url("shell://localhost/");
+  webview_->set_main_frame({"shell://localhost/", "https://capsule.example/", true});
   handle_script_message(dispatcher_, message("plugin:probe|run"), webview_);
   EXPECT_EQ(webview_->scripts().size(), 1u);
 
-  webview_->set_url("");
+  webview_->set_main_frame({"https://capsule.example/", "https://capsule.example/", true});
+  handle_script_message(dispatcher_, message("greet"), webview_);
+  EXPECT_EQ(webview_->scripts().back(),
+            R"(console.error("ipc message dropped: the page is being replaced"))");
+
+  webview_->set_main_frame({"", "https://capsule.example/", false});
   handle_script_message(dispatcher_, message("greet"), webview_);
   EXPECT_EQ(webview_->scripts().back(),
             R"(console.error("ipc message dropped: the page's URL is not a valid URL"))");
