@@ -24,7 +24,8 @@ Result<std::shared_ptr<Webview>> Webview::create(std::string label, std::string 
        [weak, &bridge](HttpRequest request, platform::SchemeResponder responder) {
          bridge::handle_scheme_request(bridge.dispatcher(), std::move(request), weak.lock(),
                                        std::move(responder));
-       }});
+       },
+       bridge::ipc_body_rule()});
   options.message_handlers.push_back(
       {std::string(bridge::kIpcMessageHandler), [weak, &bridge](std::string message) {
          bridge::handle_script_message(bridge.dispatcher(), message, weak.lock());

@@ -14,7 +14,17 @@ std::string console_error_script(std::string_view message) {
   return "console.error(" + json_value::quote(message) + ")";
 }
 
+constexpr std::size_t kIpcBodyLimit = std::size_t{64} << 20;
+
 }  // namespace
+
+platform::BodyRule ipc_body_rule() {
+  return {"POST", kIpcBodyLimit, [](platform::BodyFailure failure) {
+            return failure == platform::BodyFailure::too_large
+                       ? scheme_text_response(413, "the request body is larger than 64 MiB")
+                       : scheme_text_response(400, "the request body could not be read");
+          }};
+}
 
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
                            std::shared_ptr<WebviewHandle> webview,

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/gtk/body_reader.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/scheme_request.hpp"
@@ -21,18 +22,41 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
   webkit_download_cancel(download);
 }
 
+// Null once the requesting view has let go of its handlers.
+const CustomScheme* find_scheme(WebKitURISchemeRequest* request, std::string_view scheme) {
+  auto& handlers = scheme_handlers();
+  auto view = handlers.find(webkit_uri_scheme_request_get_web_view(request));
+  if (view == handlers.end()) return nullptr;
+  for (const CustomScheme& custom : view->second) {
+    if (custom.name == scheme) return &custom;
+  }
+  return nullptr;
+}
+
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
   // From here on the request is finished exactly once: by its handler's answer, or with a
   // network error when there is no handler, the handler fails, or it lets the responder go.
   SchemeResponder responder = scheme_responder(request);
   guarded([&] {
-    const std::string_view scheme = static_cast<const char*>(scheme_name);
-    auto& handlers = scheme_handlers();
-    auto view = handlers.find(webkit_uri_scheme_request_get_web_view(request));
-    if (view == handlers.end()) return;
-    for (const CustomScheme& custom : view->second) {
-      if (custom.name == scheme) return custom.handler(read_scheme_request(request), responder);
+    const std::string scheme = static_cast<const char*>(scheme_name);
+    const CustomScheme* custom = find_scheme(request, scheme);
+    if (!custom) return;
+    HttpRequest head = read_scheme_request(request);
+    if (!custom->body || head.method != custom->body->method) {
+      return custom->handler(std::move(head), responder);
     }
+    auto stream = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+    read_body_async(
+        stream.get(), custom->body->limit,
+        [request = GObjectRef<WebKitURISchemeRequest>::retain(request), scheme,
+         head = std::move(head), responder](BodyOutcome outcome) mutable {
+          // The view may have gone while the body was read.
+          const CustomScheme* reader = find_scheme(request.get(), scheme);
+          if (!reader) return;
+          if (outcome.failure) return responder.respond(reader->body->refusal(*outcome.failure));
+          head.body = std::move(outcome.body);
+          reader->handler(std::move(head), responder);
+        });
   });
 }
 

@@ -116,6 +116,26 @@ TEST_F(SchemeTransport, AWrongKeyIsFinishedWithANetworkError) {
   EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
 }
 
+TEST(IpcBodyRule, ReadsPostBodiesUpTo64MiBAndNamesTheLimitWhenRefusing) {
+  const platform::BodyRule rule = ipc_body_rule();
+  EXPECT_EQ(rule.method, "POST");
+  EXPECT_EQ(rule.limit, std::size_t{64} << 20);
+  struct Case {
+    platform::BodyFailure failure;
+    int status;
+    const char* text;
+  } cases[] = {
+      {platform::BodyFailure::too_large, 413, "the request body is larger than 64 MiB"},
+      {platform::BodyFailure::unreadable, 400, "the request body could not be read"},
+  };
+  for (const Case& c : cases) {
+    const HttpResponse response = rule.refusal(c.failure);
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.body, c.text);
+    EXPECT_EQ(response.headers.get("Access-Control-Allow-Origin"), "*");
+  }
+}
+
 // A command that lets its call go without a reply.
 class SilentPlugin final : public Plugin {
  public:
