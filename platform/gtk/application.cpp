@@ -5,6 +5,7 @@
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
+#include "platform/gtk/private_folders.hpp"
 #include "platform/main_thread.hpp"
 
 namespace capsule::platform {
@@ -53,6 +54,8 @@ void Application::run(std::function<void()> on_ready) {
   gtk::require_main_thread();
   post_to_main_thread(std::move(on_ready));
   gtk_main();
+  // What the engine created during the run gets the private modes too.
+  gtk::tighten_private_folders();
   if (auto failure = gtk::take_held_failure()) std::rethrow_exception(failure);
 }
 

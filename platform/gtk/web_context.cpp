@@ -6,6 +6,7 @@
 #include "platform/gtk/body_reader.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/guard.hpp"
+#include "platform/gtk/private_folders.hpp"
 #include "platform/gtk/scheme_request.hpp"
 
 namespace capsule::platform::gtk {
@@ -66,11 +67,15 @@ WebKitWebContext* shared_web_context(const std::string& data_store_name) {
   static WebKitWebContext* context = [&] {
     GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), data_store_name.c_str(), nullptr));
     GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), data_store_name.c_str(), nullptr));
+    // The service's cookies and storage are readable by the user alone.
+    make_private_folder(data_dir.get());
+    make_private_folder(cache_dir.get());
     auto data = GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
     WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data.get());
     // Cookies are kept in memory only unless given a file.
     GCharPtr cookies(g_build_filename(data_dir.get(), "cookies.sqlite", nullptr));
+    make_private_file(cookies.get());
     webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(created),
                                                  cookies.get(),
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
