@@ -71,10 +71,11 @@ class RequestBodies(unittest.TestCase):
                     self.assertEqual(app.wait()[0], 0)
         if SANITIZED:
             return
-        # The engine itself holds about two copies of a body while its request lives; the host
-        # reads none of a PUT's, and no more of a POST's than the limit and a byte.
+        # The engine itself holds about two copies of a body while its request lives, and a
+        # little more once the host asks for the body's stream. The host reads none of a PUT's,
+        # and of a POST's no more than the limit and a byte: well short of the whole 256 MiB.
         self.assertLessEqual(peaks["put"], 2 * 256 + 48, peaks)
-        self.assertLessEqual(peaks["post-large"] - peaks["put"], 2 * 64 + 16, peaks)
+        self.assertLessEqual(peaks["post-large"] - peaks["put"], 3 * 64, peaks)
 
 
 if __name__ == "__main__":
