@@ -3,13 +3,13 @@ with a wrong invoke key arrive in the middle of a load or as a flood."""
 
 import json
 import os
-import re
 import signal
 import sys
 import time
 import unittest
 
 from harness.app import App, TITLE, test_host
+from harness.dropped_calls import dropped_calls
 from harness.processes import memory_kib, reset_peak, web_processes
 from harness.service import Service, page
 
@@ -113,24 +113,6 @@ addEventListener('load', async () => {
   report('flooded', settled);
 });
 </script>""")
-
-DROPPED = re.compile(r"ipc call dropped: it carried a wrong invoke key(?: \((\d+) more not shown\))?")
-
-
-def dropped_calls(stderr):
-    """The calls the lines on standard error account for, and the number of lines; every line
-    but the first carries a count of calls left out."""
-    counted = 0
-    lines = stderr.splitlines()
-    for index, line in enumerate(lines):
-        match = DROPPED.fullmatch(line)
-        if match is None:
-            raise AssertionError(f"unexpected line on standard error: {line!r}")
-        if index > 0 and match.group(1) is None:
-            raise AssertionError(f"a later line without a count: {line!r}")
-        counted += 1 + int(match.group(1) or 0)
-    return counted, len(lines)
-
 
 def figures(name, data):
     print(f"fault figures, {name}: {json.dumps(data, sort_keys=True)}", file=sys.stderr)
