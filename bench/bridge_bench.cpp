@@ -20,7 +20,9 @@ class BenchWebview final : public WebviewHandle {
  public:
   std::string label() const override { return "main"; }
   std::string window_label() const override { return "main"; }
-  std::string current_url() const override { return "https://capsule.keplow.com/"; }
+  MainFrame main_frame() const override {
+    return {"https://capsule.keplow.com/", "https://capsule.keplow.com/", false};
+  }
   std::vector<std::string> custom_schemes() const override { return {"shell", "ipc"}; }
   Result<void> evaluate_script(std::string) override { return {}; }
 };

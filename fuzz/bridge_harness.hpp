@@ -24,7 +24,9 @@ class PageWebview final : public bridge::WebviewHandle {
  public:
   std::string label() const override { return "main"; }
   std::string window_label() const override { return "main"; }
-  std::string current_url() const override { return "http://127.0.0.1:47615/"; }
+  bridge::MainFrame main_frame() const override {
+    return {"http://127.0.0.1:47615/", "http://127.0.0.1:47615/", false};
+  }
   std::vector<std::string> custom_schemes() const override { return {"shell", "ipc"}; }
   Result<void> evaluate_script(std::string script) override {
     (void)script;

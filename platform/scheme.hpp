@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/http.hpp"
@@ -37,9 +39,24 @@ class SchemeResponder {
 // Called on the main thread with the request and its responder.
 using SchemeHandler = std::function<void(HttpRequest, SchemeResponder)>;
 
+// Why a request's body did not reach its handler.
+enum class BodyFailure { too_large, unreadable };
+
+// Which requests of a scheme bring their body to the handler: those of `method`, read off the
+// main thread up to `limit` bytes. A longer body is not read further, and one that fails to
+// read is not handed on: `refusal` answers either. Requests of other methods reach the
+// handler at once, their bodies unread.
+struct BodyRule {
+  std::string method;
+  std::size_t limit = 0;
+  std::function<HttpResponse(BodyFailure)> refusal;
+};
+
 struct CustomScheme {
   std::string name;
   SchemeHandler handler;
+  // Absent: no body is read.
+  std::optional<BodyRule> body;
 };
 
 }  // namespace capsule::platform

@@ -81,8 +81,13 @@ class WebView {
   // Shows `html` as the document at `url`, in place of what the URL gave; history keeps the
   // URL, so reloading or going back to it loads it afresh.
   void show_in_place(const std::string& html, const std::string& url);
-  // Empty before content has begun loading.
+  // The engine's active URL: the next page's once a load has started. Empty before content
+  // has begun loading.
   std::string url() const;
+  // The URL the main frame's running document was committed with (empty before the first
+  // commit), and whether a main-frame load is between its start and its commit.
+  std::string committed_url() const;
+  bool load_pending() const;
   // Fire and forget; errors of the script stay in the page.
   void evaluate_script(const std::string& source);
   // Gives `done` the script's completion value as JSON text ("true", "[1,2]"), or the

@@ -8,6 +8,16 @@
 
 namespace capsule::bridge {
 
+// The web view's main frame as the host last saw it. The engine's active URL names the next
+// page as soon as a load starts, while the old document still runs.
+struct MainFrame {
+  // The URL the running document was committed with; empty before the first commit.
+  std::string committed_url;
+  std::string active_url;
+  // A main-frame load has started and not yet committed.
+  bool load_pending = false;
+};
+
 // What the bridge needs of one web view. The host implements it; a handle may
 // outlive its web view, and then evaluate_script fails.
 class WebviewHandle {
@@ -17,9 +27,8 @@ class WebviewHandle {
   virtual std::string label() const = 0;
   // Label of the window that holds the web view.
   virtual std::string window_label() const = 0;
-  // The web view's current URI; stands in for the sending frame's URL on the
-  // script-message transport. Main thread only.
-  virtual std::string current_url() const = 0;
+  // Tells who sends on the script-message transport. Main thread only.
+  virtual MainFrame main_frame() const = 0;
   // Schemes registered on this web view ("shell", "ipc").
   virtual std::vector<std::string> custom_schemes() const = 0;
   // Evaluates `script` in the main frame, in call order for this web view: at once

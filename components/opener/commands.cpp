@@ -42,14 +42,6 @@ Result<fs::path> resolve_open_path(const std::string& text) {
   return resolved;
 }
 
-Result<fs::path> resolve_existing_path(const std::string& text) {
-  if (auto checked = check_path_text(text); !checked) return checked.error();
-  std::error_code error;
-  fs::path resolved = fs::canonical(fs::path(text), error);
-  if (error) return resolve_error(text, error);
-  return resolved;
-}
-
 Result<void> open_checked(const ScopeSource& scopes, SystemOpener& opener,
                           const OpenTarget& target) {
   auto admitting = scopes();
@@ -84,17 +76,30 @@ Result<void> open_path(const bridge::CommandArgs& args, const ScopeSource& scope
   return open_checked(scopes, opener, {TargetKind::path, path->string(), std::move(*app)});
 }
 
-Result<void> reveal_item_in_dir(const bridge::CommandArgs& args, SystemOpener& opener) {
+Result<void> reveal_item_in_dir(const bridge::CommandArgs& args, const ScopeSource& scopes,
+                                SystemOpener& opener) {
   auto texts = args.required<std::vector<std::string>>("paths");
   if (!texts) return texts.error();
   if (texts->empty()) return make_error("reveal_item_in_dir needs at least one path");
+  // From here on every failure reads the same, so a page learns neither which files exist nor
+  // what the scope names.
+  const auto failed = [] { return make_error("the items cannot be revealed"); };
+  auto admitting = scopes();
+  if (!admitting) return failed();
   std::vector<fs::path> paths;
   for (const std::string& text : *texts) {
-    auto path = resolve_existing_path(text);
-    if (!path) return path.error();
-    paths.push_back(std::move(*path));
+    auto path = resolve_open_path(text);
+    if (!path || !check_scopes(*admitting, {TargetKind::path, path->string(), std::nullopt})) {
+      return failed();
+    }
+    // Only an item that is there is shown.
+    std::error_code error;
+    fs::path existing = fs::canonical(*path, error);
+    if (error) return failed();
+    paths.push_back(std::move(existing));
   }
-  return opener.reveal(paths);
+  if (!opener.reveal(paths)) return failed();
+  return {};
 }
 
 }  // namespace capsule::opener

@@ -19,7 +19,8 @@ Result<void> open_url(const bridge::CommandArgs& args, const ScopeSource& scopes
 // Payload `path` (text) and optional `with`.
 Result<void> open_path(const bridge::CommandArgs& args, const ScopeSource& scopes,
                        SystemOpener& opener);
-// Payload `paths` (list of texts, at least one).
-Result<void> reveal_item_in_dir(const bridge::CommandArgs& args, SystemOpener& opener);
+// Payload `paths` (list of texts, at least one); each path must exist and be in the scope.
+Result<void> reveal_item_in_dir(const bridge::CommandArgs& args, const ScopeSource& scopes,
+                                SystemOpener& opener);
 
 }  // namespace capsule::opener

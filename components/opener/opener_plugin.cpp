@@ -51,7 +51,7 @@ Result<void> OpenerPlugin::run(const bridge::InvokeCall& call) const {
   const ScopeSource scopes = [&] { return this->scopes(call.grants); };
   if (call.command == "open_url") return open_url(args, scopes, *opener_);
   if (call.command == "open_path") return open_path(args, scopes, *opener_);
-  if (call.command == "reveal_item_in_dir") return reveal_item_in_dir(args, *opener_);
+  if (call.command == "reveal_item_in_dir") return reveal_item_in_dir(args, scopes, *opener_);
   return make_error("Command " + call.command + " not found");
 }
 

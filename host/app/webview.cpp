@@ -24,7 +24,8 @@ Result<std::shared_ptr<Webview>> Webview::create(std::string label, std::string 
        [weak, &bridge](HttpRequest request, platform::SchemeResponder responder) {
          bridge::handle_scheme_request(bridge.dispatcher(), std::move(request), weak.lock(),
                                        std::move(responder));
-       }});
+       },
+       bridge::ipc_body_rule()});
   options.message_handlers.push_back(
       {std::string(bridge::kIpcMessageHandler), [weak, &bridge](std::string message) {
          bridge::handle_script_message(bridge.dispatcher(), message, weak.lock());
@@ -46,7 +47,10 @@ Webview::Webview(std::string label, std::string window_label, std::vector<std::s
       window_label_(std::move(window_label)),
       schemes_(std::move(schemes)) {}
 
-std::string Webview::current_url() const { return view_ ? view_->url() : ""; }
+bridge::MainFrame Webview::main_frame() const {
+  if (!view_) return {};
+  return {view_->committed_url(), view_->url(), view_->load_pending()};
+}
 
 Result<void> Webview::evaluate_script(std::string script) {
   if (closed_.load()) return make_error(fmt::format("webview `{}` is gone", label_));

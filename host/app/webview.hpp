@@ -31,7 +31,7 @@ class Webview final : public bridge::WebviewHandle, public std::enable_shared_fr
   std::string label() const override { return label_; }
   // A web view stays in the window it was made in.
   std::string window_label() const override { return window_label_; }
-  std::string current_url() const override;
+  bridge::MainFrame main_frame() const override;
   std::vector<std::string> custom_schemes() const override { return schemes_; }
   Result<void> evaluate_script(std::string script) override;
 

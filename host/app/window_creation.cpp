@@ -82,7 +82,8 @@ Result<void> App::create_window(const config::WindowConfig& config) {
       {std::string(assets::kShellScheme),
        [this, origin](HttpRequest request, platform::SchemeResponder responder) {
          responder.respond(assets::serve_shell_request(*context_.assets, request, origin));
-       }});
+       },
+       std::nullopt});
   if (config.drag_drop_enabled) {
     view_options.on_drag = [this, label](platform::DragEvent drag) {
       // The drop handler answers at once; the event goes out on the loop's next turn.

@@ -2,6 +2,9 @@
 
 #include <asio/post.hpp>
 
+#include <future>
+#include <thread>
+
 #include "base/fatal.hpp"
 #include "host/bridge/builtin_plugins.hpp"
 #include "host/bridge/init_scripts.hpp"
@@ -18,14 +21,26 @@ Bridge::Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webview
       pattern_(std::move(options.pattern)),
       events_(webviews),
       channel_data_(std::make_shared<ChannelDataQueue>()),
-      pool_(options.worker_threads),
+      quit_wait_(options.quit_wait),
+      pool_(std::make_unique<asio::thread_pool>(options.worker_threads)),
       dispatcher_(invoke_key_, permissions, plugins_, std::move(options.app_url),
                   [this](std::function<void()> task) { run_on_pool(std::move(task)); }) {}
 
-Bridge::~Bridge() { pool_.join(); }
+Bridge::~Bridge() {
+  // The joining thread owns the pool: it frees it once every command has ended, however long
+  // after this returns that is.
+  std::promise<void> joined;
+  std::future<void> done = joined.get_future();
+  std::thread([pool = std::move(pool_), joined = std::move(joined)]() mutable {
+    pool->join();
+    pool.reset();
+    joined.set_value();
+  }).detach();
+  done.wait_for(quit_wait_);
+}
 
 void Bridge::run_on_pool(std::function<void()> task) {
-  asio::post(pool_, [task = std::move(task)] {
+  asio::post(*pool_, [task = std::move(task)] {
     // Nothing recovers from a command that throws; the report names this thread.
     try {
       task();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ struct BridgeOptions {
   bool freeze_prototype = false;
   std::string pattern = "brownfield";
   std::size_t worker_threads = 2;
+  // How long quitting waits for the commands still running or queued.
+  std::chrono::milliseconds quit_wait{3000};
 };
 
 // The command bridge of the host: page scripts, both transports, the
@@ -37,7 +40,9 @@ struct BridgeOptions {
 class Bridge {
  public:
   Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webviews, BridgeOptions options);
-  // Waits for the commands still running.
+  // Waits for the commands still running or queued, at most `quit_wait`: a command stuck in the
+  // desktop (a bus call, a launch) does not hold the program's exit. Past that the pool is let
+  // go with its threads, which end with the process.
   ~Bridge();
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
@@ -72,7 +77,8 @@ class Bridge {
   Events events_;
   std::shared_ptr<ChannelDataQueue> channel_data_;
   PluginRegistry plugins_;
-  asio::thread_pool pool_;
+  std::chrono::milliseconds quit_wait_;
+  std::unique_ptr<asio::thread_pool> pool_;
   Dispatcher dispatcher_;
 };
 

@@ -10,6 +10,7 @@
 namespace capsule::bridge {
 
 namespace {
+
 constexpr std::string_view kPluginPrefix = "plugin:";
 
 // Gives the plugin the call's JSON value; a body the page sent unread is read now.
@@ -23,6 +24,18 @@ void invoke_with_body_read(Plugin& plugin, InvokeCall call) {
     call.request.body = std::move(*value);
   }
   plugin.invoke(std::move(call));
+}
+
+void log_dropped_call(std::mutex& mutex, RateLimit& limit) {
+  const std::lock_guard lock(mutex);
+  const auto left_out = limit.admit(RateLimit::Clock::now());
+  if (!left_out) return;
+  if (*left_out == 0) {
+    std::fputs("ipc call dropped: it carried a wrong invoke key\n", stderr);
+  } else {
+    std::fprintf(stderr, "ipc call dropped: it carried a wrong invoke key (%llu more not shown)\n",
+                 static_cast<unsigned long long>(*left_out));
+  }
 }
 
 }  // namespace
@@ -42,17 +55,22 @@ Dispatcher::Dispatcher(std::string invoke_key, const acl::PermissionGate& permis
       permissions_(permissions),
       plugins_(plugins),
       app_url_(std::move(app_url)),
-      run_task_(std::move(run_task)) {}
+      run_task_(std::move(run_task)),
+      dropped_log_limit_(std::chrono::seconds(1)) {}
+
+bool Dispatcher::is_local(const Url& url, const WebviewHandle& webview) const {
+  return is_local_origin(url, app_url_, webview.custom_schemes());
+}
 
 void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview,
                           ReplyFn reply) const {
   // The URL lends itself to the origin while the permission set is asked.
-  const bool local = is_local_origin(request.url, app_url_, webview->custom_schemes());
+  const bool local = is_local(request.url, *webview);
   acl::Origin origin = local ? acl::Origin(acl::LocalOrigin{})
                              : acl::Origin(acl::RemoteOrigin{std::move(request.url)});
 
   if (!keys_equal(request.invoke_key, invoke_key_)) {
-    std::fputs("ipc call dropped: it carried a wrong invoke key\n", stderr);
+    log_dropped_call(dropped_mutex_, dropped_log_limit_);
     return;
   }
 

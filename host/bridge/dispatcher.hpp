@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "base/rate_limit.hpp"
 #include "base/url.hpp"
 #include "config/permissions/permission_gate.hpp"
 #include "host/bridge/plugin_registry.hpp"
@@ -34,9 +36,13 @@ class Dispatcher {
   Dispatcher(std::string invoke_key, const acl::PermissionGate& permissions,
              const PluginRegistry& plugins, Url app_url, TaskRunner run_task);
 
-  // A call with a wrong invoke key is dropped: a line on standard error, and
-  // `reply` goes uncalled (a scheme request is then finished by its responder).
+  // A call with a wrong invoke key is dropped: `reply` goes uncalled (a scheme request is
+  // then finished by its responder), and a line goes to standard error, the first at once and
+  // then at most one a second with the number left out, so a flood cannot flood the log.
   void dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview, ReplyFn reply) const;
+
+  // A caller at `url` in `webview` is local: the application's own pages.
+  bool is_local(const Url& url, const WebviewHandle& webview) const;
 
  private:
   std::string invoke_key_;
@@ -44,6 +50,8 @@ class Dispatcher {
   const PluginRegistry& plugins_;
   Url app_url_;
   TaskRunner run_task_;
+  mutable std::mutex dropped_mutex_;
+  mutable RateLimit dropped_log_limit_;
 };
 
 }  // namespace capsule::bridge

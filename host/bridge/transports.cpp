@@ -1,6 +1,6 @@
 #include "host/bridge/transports.hpp"
 
-#include "host/bridge/origin.hpp"
+#include "host/bridge/message_caller.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
 #include "host/bridge/script_message.hpp"
@@ -14,7 +14,17 @@ std::string console_error_script(std::string_view message) {
   return "console.error(" + json_value::quote(message) + ")";
 }
 
+constexpr std::size_t kIpcBodyLimit = std::size_t{64} << 20;
+
 }  // namespace
+
+platform::BodyRule ipc_body_rule() {
+  return {"POST", kIpcBodyLimit, [](platform::BodyFailure failure) {
+            return failure == platform::BodyFailure::too_large
+                       ? scheme_text_response(413, "the request body is larger than 64 MiB")
+                       : scheme_text_response(400, "the request body could not be read");
+          }};
+}
 
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
                            std::shared_ptr<WebviewHandle> webview,
@@ -48,10 +58,10 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
 void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
                            std::shared_ptr<WebviewHandle> webview) {
   if (!webview) return;
-  auto caller = parse_caller_url(webview->current_url());
+  auto caller = message_caller(webview->main_frame(),
+                               [&](const Url& url) { return dispatcher.is_local(url, *webview); });
   if (!caller) {
-    (void)webview->evaluate_script(
-        console_error_script("ipc message dropped: the page's URL is not a valid URL"));
+    (void)webview->evaluate_script(console_error_script(caller.error().message));
     return;
   }
   auto parsed = parse_script_message(message, std::move(*caller));

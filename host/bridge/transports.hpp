@@ -14,6 +14,9 @@ namespace capsule::bridge {
 inline constexpr std::string_view kIpcScheme = "ipc";
 inline constexpr std::string_view kIpcMessageHandler = "ipc";
 
+// Only POST requests to the scheme carry a call, in a body of at most 64 MiB.
+platform::BodyRule ipc_body_rule();
+
 // A request of the ipc scheme. `webview` is null when the requesting web view
 // is gone. The request is answered before this returns or later from a worker
 // thread; a call with a wrong invoke key is dropped, and its responder then
@@ -23,7 +26,8 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
                            platform::SchemeResponder responder);
 
 // A string message of the script-message handler "ipc". Messages for a web view
-// that is gone (null) are dropped; malformed ones are reported in the page's console.
+// that is gone (null) are dropped; malformed ones, and those message_caller refuses, are
+// reported in the page's console.
 void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
                            std::shared_ptr<WebviewHandle> webview);
 

@@ -6,6 +6,7 @@
 #include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
+#include "platform/gtk/private_folders.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_icons.hpp"
 #include "platform/gtk/window_native.hpp"
@@ -78,6 +79,8 @@ void Application::run(std::function<void()> on_ready) {
   gtk::require_main_thread();
   post_to_main_thread(std::move(on_ready));
   gtk_main();
+  // What the engine created during the run gets the private modes too.
+  gtk::tighten_private_folders();
   // A launch from now on finds no copy to bring forward; the data folder stays locked until
   // the process ends.
   if (native_->sole_copy) {

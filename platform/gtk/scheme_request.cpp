@@ -9,20 +9,6 @@ namespace capsule::platform::gtk {
 
 namespace {
 
-std::string read_body(GInputStream* stream) {
-  std::string body;
-  if (!stream) return body;
-  char chunk[16384];
-  while (true) {
-    GError* raw_error = nullptr;
-    const gssize read = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, &raw_error);
-    GErrorPtr error(raw_error);
-    if (read <= 0) break;
-    body.append(chunk, static_cast<std::size_t>(read));
-  }
-  return body;
-}
-
 void finish_with_response(WebKitURISchemeRequest* request, HttpResponse response) {
   auto* body = new std::string(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(
@@ -98,8 +84,6 @@ HttpRequest read_scheme_request(WebKitURISchemeRequest* request) {
         },
         &out.headers);
   }
-  auto body = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-  out.body = read_body(body.get());
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 namespace capsule::platform::gtk {
 
+// The request's method, URL and headers; its body is left unread.
 HttpRequest read_scheme_request(WebKitURISchemeRequest* request);
 
 // The responder of one request the engine handed us.

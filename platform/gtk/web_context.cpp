@@ -3,8 +3,10 @@
 #include <map>
 #include <set>
 
+#include "platform/gtk/body_reader.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/guard.hpp"
+#include "platform/gtk/private_folders.hpp"
 #include "platform/gtk/scheme_request.hpp"
 
 namespace capsule::platform::gtk {
@@ -21,18 +23,41 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
   webkit_download_cancel(download);
 }
 
+// Null once the requesting view has let go of its handlers.
+const CustomScheme* find_scheme(WebKitURISchemeRequest* request, std::string_view scheme) {
+  auto& handlers = scheme_handlers();
+  auto view = handlers.find(webkit_uri_scheme_request_get_web_view(request));
+  if (view == handlers.end()) return nullptr;
+  for (const CustomScheme& custom : view->second) {
+    if (custom.name == scheme) return &custom;
+  }
+  return nullptr;
+}
+
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
   // From here on the request is finished exactly once: by its handler's answer, or with a
   // network error when there is no handler, the handler fails, or it lets the responder go.
   SchemeResponder responder = scheme_responder(request);
   guarded([&] {
-    const std::string_view scheme = static_cast<const char*>(scheme_name);
-    auto& handlers = scheme_handlers();
-    auto view = handlers.find(webkit_uri_scheme_request_get_web_view(request));
-    if (view == handlers.end()) return;
-    for (const CustomScheme& custom : view->second) {
-      if (custom.name == scheme) return custom.handler(read_scheme_request(request), responder);
+    const std::string scheme = static_cast<const char*>(scheme_name);
+    const CustomScheme* custom = find_scheme(request, scheme);
+    if (!custom) return;
+    HttpRequest head = read_scheme_request(request);
+    if (!custom->body || head.method != custom->body->method) {
+      return custom->handler(std::move(head), responder);
     }
+    auto stream = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+    read_body_async(
+        stream.get(), custom->body->limit,
+        [request = GObjectRef<WebKitURISchemeRequest>::retain(request), scheme,
+         head = std::move(head), responder](BodyOutcome outcome) mutable {
+          // The view may have gone while the body was read.
+          const CustomScheme* reader = find_scheme(request.get(), scheme);
+          if (!reader) return;
+          if (outcome.failure) return responder.respond(reader->body->refusal(*outcome.failure));
+          head.body = std::move(outcome.body);
+          reader->handler(std::move(head), responder);
+        });
   });
 }
 
@@ -47,12 +72,16 @@ WebKitWebContext* shared_web_context(const std::string& data_store_name) {
   static WebKitWebContext* context = [&] {
     const std::string data_folder = website_data_folder(data_store_name);
     GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), data_store_name.c_str(), nullptr));
+    // The service's cookies and storage are readable by the user alone.
+    make_private_folder(data_folder);
+    make_private_folder(cache_dir.get());
     auto data = GObjectRef<WebKitWebsiteDataManager>::adopt(
         webkit_website_data_manager_new("base-data-directory", data_folder.c_str(),
                                         "base-cache-directory", cache_dir.get(), nullptr));
     WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data.get());
     // Cookies are kept in memory only unless given a file.
     GCharPtr cookies(g_build_filename(data_folder.c_str(), "cookies.sqlite", nullptr));
+    make_private_file(cookies.get());
     webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(created),
                                                  cookies.get(),
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);

@@ -87,6 +87,8 @@ Window::Native::Native(Application::Native& owner, WindowOptions window_options)
   signals.connect<&Native::on_delete>(toplevel, "delete-event", this);
   signals.connect<&Native::on_destroy>(toplevel, "destroy", this);
   signals.connect<&Native::on_configure>(toplevel, "configure-event", this);
+  gtk_widget_add_events(GTK_WIDGET(toplevel), GDK_PROPERTY_CHANGE_MASK);
+  signals.connect<&Native::on_property>(toplevel, "property-notify-event", this);
   signals.connect<&Native::on_key_press>(toplevel, "key-press-event", this);
   signals.connect<&Native::on_window_state>(toplevel, "window-state-event", this);
   signals.connect<&Native::on_is_active>(toplevel, "notify::is-active", this);
@@ -246,8 +248,13 @@ void Window::Native::report_move() {
   if (!gdk_window || !options.events.moved) return;
   // Wayland gives no window position: no move is ever known.
   if (GDK_IS_WAYLAND_DISPLAY(gdk_window_get_display(gdk_window))) return;
-  if (const auto corner = gtk::x11_frame_corner(gdk_window)) {
-    options.events.moved(corner->first, corner->second);
+  if (const auto corner = gtk::x11_client_corner(gdk_window)) {
+    // The extents are read once, and again only when the window manager changes them.
+    if (!frame_extents_read) {
+      frame_extents = gtk::x11_frame_extents(gdk_window).value_or(gtk::FrameExtents{});
+      frame_extents_read = true;
+    }
+    options.events.moved(corner->first - frame_extents.left, corner->second - frame_extents.top);
     return;
   }
   GdkRectangle frame;
@@ -274,6 +281,15 @@ void Window::Native::on_destroy(GtkWidget*) {
 
 gboolean Window::Native::on_configure(GtkWidget*, GdkEvent*) {
   report_move();
+  return FALSE;
+}
+
+gboolean Window::Native::on_property(GtkWidget*, GdkEventProperty* event) {
+  if (gtk::is_frame_extents_change(event)) {
+    frame_extents_read = false;
+    // The client area stays put while its frame changes, so the frame's corner moves.
+    report_move();
+  }
   return FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/menu_bar.hpp"
+#include "platform/gtk/x11_frame.hpp"
 #include "platform/window.hpp"
 
 namespace capsule::platform {
@@ -50,6 +51,7 @@ struct Window::Native {
   gboolean on_delete(GtkWidget*, GdkEvent*);
   void on_destroy(GtkWidget*);
   gboolean on_configure(GtkWidget*, GdkEvent*);
+  gboolean on_property(GtkWidget*, GdkEventProperty* event);
   gboolean on_key_press(GtkWidget*, GdkEventKey* event);
   gboolean on_window_state(GtkWidget*, GdkEventWindowState* event);
   void on_is_active(GObject*, GParamSpec*);
@@ -73,6 +75,9 @@ struct Window::Native {
   bool user_fullscreen = false;
   std::optional<PhysicalSize> last_size;
   std::optional<bool> last_dark;
+  // The window manager's frame (none: zero), read at the first move after each change.
+  gtk::FrameExtents frame_extents;
+  bool frame_extents_read = false;
 };
 
 }  // namespace capsule::platform

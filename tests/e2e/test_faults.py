@@ -1,5 +1,5 @@
 """Faults in the real engine: the web content process dies under the main window, and calls
-with a wrong invoke key arrive in the middle of a load."""
+with a wrong invoke key arrive in the middle of a load or as a flood."""
 
 import json
 import os
@@ -9,7 +9,8 @@ import time
 import unittest
 
 from harness.app import App, TITLE, test_host
-from harness.processes import web_processes
+from harness.dropped_calls import dropped_calls
+from harness.processes import memory_kib, reset_peak, web_processes
 from harness.service import Service, page
 
 BRIDGE_PROBE = page("", head="""<script>
@@ -79,6 +80,40 @@ addEventListener('load', async () => {
 </script>""")
 
 
+# Wrong-key calls over both transports, in rounds of 500 that each settle before the next.
+FLOOD = page("", head="""<script>
+const shell = window.__SHELL_INTERNALS__;
+const flood = async (count) => {
+  const settled = {resolved: 0, rejected: 0, messages: 0};
+  for (let start = 0; start < count; start += 500) {
+    const round = [];
+    for (let i = start; i < Math.min(count, start + 500); i++) {
+      round.push(fetch('ipc://localhost/plugin%3Aload%7Cprobe', {
+        method: 'POST', body: JSON.stringify({value: i}),
+        headers: {'Content-Type': 'application/json', 'Shell-Invoke-Key': 'Wrong.Key-Of-Twenty!',
+                  'Shell-Callback': '1', 'Shell-Error': '2'},
+      }).then(() => { settled.resolved++; }, () => { settled.rejected++; }));
+      if (i % 4 === 0) {
+        window.ipc.postMessage(JSON.stringify({
+          cmd: 'plugin:load|probe', callback: 1, error: 2, payload: {value: i}, options: {},
+          __SHELL_INVOKE_KEY__: 'Wrong.Key-Of-Twenty!',
+        }));
+        settled.messages++;
+      }
+    }
+    await Promise.all(round);
+  }
+  return settled;
+};
+addEventListener('load', async () => {
+  await report('warm', await flood(1000));
+  await fetch('/gate/flood');
+  const settled = await flood(20000);
+  settled.hits = await shell.invoke('plugin:load|hits');
+  report('flooded', settled);
+});
+</script>""")
+
 def figures(name, data):
     print(f"fault figures, {name}: {json.dumps(data, sort_keys=True)}", file=sys.stderr)
 
@@ -118,8 +153,7 @@ class WrongInvokeKey(unittest.TestCase):
             result = service.report("wrong-keys", timeout=120)
             window.close()
             status, stderr = app.wait()
-            dropped = stderr.splitlines()
-            result["dropped_lines"] = len(dropped)
+            accounted, result["dropped_lines"] = dropped_calls(stderr)
             figures("wrong invoke keys", result)
 
             self.assertEqual(result["replied"], 0, "a call with a wrong key was answered")
@@ -129,8 +163,39 @@ class WrongInvokeKey(unittest.TestCase):
                              "a wrong-key call reached the command")
             self.assertEqual((result["rightSettled"], result["wrongValues"]), (result["right"], 0))
             self.assertEqual(status, 0)
-            self.assertEqual(set(dropped), {"ipc call dropped: it carried a wrong invoke key"})
-            self.assertEqual(len(dropped), result["message"] + result["scheme"])
+            self.assertGreaterEqual(result["dropped_lines"], 1)
+            self.assertLessEqual(accounted, result["message"] + result["scheme"])
+
+    def test_a_flood_settles_every_request_in_bounded_memory_and_few_lines(self):
+        with Service({"/": FLOOD}) as service, App(program=test_host(), args=["load"]) as app:
+            window = app.wait_window()
+            started = time.monotonic()
+            warm = service.report("warm", timeout=120)
+            reset_peak(app.process.pid)
+            before, _ = memory_kib(app.process.pid)
+            service.open_gate("flood")
+            flooded = service.report("flooded", timeout=300)
+            after, peak = memory_kib(app.process.pid)
+            window.close()
+            status, stderr = app.wait()
+            seconds = time.monotonic() - started
+            accounted, lines = dropped_calls(stderr)
+            figures("wrong-key flood", {"warm": warm, "flooded": flooded, "rss_before_kib": before,
+                                        "rss_after_kib": after, "peak_kib": peak, "lines": lines,
+                                        "accounted": accounted, "seconds": round(seconds, 1)})
+
+            self.assertEqual(status, 0)
+            self.assertEqual((flooded["resolved"], flooded["rejected"]), (0, 20000),
+                             "every dropped request fails with a network error")
+            self.assertEqual(flooded["hits"], 0, "a wrong-key call reached the command")
+            calls = 1000 + 20000 + warm["messages"] + flooded["messages"]
+            self.assertLessEqual(accounted, calls)
+            # The first line, then at most one a second.
+            self.assertLessEqual(lines, 2 + seconds)
+            # Without the responder's finish, each request held about 12 KB: 240 MB here.
+            self.assertLessEqual(after - before, 40 * 1024, "resident memory grew")
+            if "ASAN_OPTIONS" not in os.environ:
+                self.assertLessEqual(peak - before, 60 * 1024, "peak memory grew")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 """The main window, its web view policies and the closing chain, on the real binary."""
 
 import os
+import shutil
+import tempfile
 import time
 import unittest
 
@@ -106,6 +108,64 @@ class MainWindow(unittest.TestCase):
                     self.assertEqual(service.report("storage"), {"stored": "kept", "cookie": "c=kept"})
                     window.close()
                     self.assertEqual(second.wait(), (0, ""))
+
+
+IDENTIFIER = "com.keplow.capsule"
+
+# Website data of every kind the engine keeps on disk.
+STORES = page("", head="""<script>
+addEventListener('load', async () => {
+  localStorage.setItem('k', 'v');
+  document.cookie = 'c=v; max-age=86400; path=/';
+  await new Promise((resolve) => {
+    const opened = indexedDB.open('db', 1);
+    opened.onupgradeneeded = () => opened.result.createObjectStore('s').put('v', 'k');
+    opened.onsuccess = resolve;
+    opened.onerror = resolve;
+  });
+  await caches.open('c').then((cache) => cache.put('/x', new Response('v'))).catch(() => {});
+  report('stored', true);
+});
+</script>""")
+
+
+def loose_modes(folder):
+    """Entries below `folder` (and itself) that another account could enter or read."""
+    loose = []
+    for root, dirs, files in os.walk(folder):
+        for path, wanted in [(root, 0o700)] + [(os.path.join(root, f), 0o600) for f in files]:
+            mode = os.lstat(path).st_mode
+            if not os.path.islink(path) and mode & 0o7777 != wanted:
+                loose.append((os.path.relpath(path, folder), oct(mode & 0o7777)))
+    return loose
+
+
+class PrivateData(unittest.TestCase):
+    def test_the_applications_folders_are_0700_and_their_files_0600_after_a_run(self):
+        home = tempfile.mkdtemp(prefix="capsule-home-")
+        data = os.path.join(home, "data", IDENTIFIER)
+        cache = os.path.join(home, "cache", IDENTIFIER)
+        # Left by an earlier version under the umask's modes.
+        os.makedirs(os.path.join(data, "localstorage"), mode=0o755)
+        with open(os.path.join(data, "localstorage", "old"), "w") as old:
+            old.write("x")
+        os.chmod(data, 0o755)
+        os.chmod(os.path.join(data, "localstorage", "old"), 0o644)
+        previous = os.umask(0o022)
+        try:
+            with Service({"/": STORES}) as service, App(home=home) as app:
+                window = app.wait_window()
+                self.assertTrue(service.report("stored"))
+                window.close()
+                self.assertEqual(app.wait(), (0, ""))
+            # The engine's helper processes have ended with the run.
+            self.assertTrue(os.path.exists(os.path.join(data, "cookies.sqlite")))
+            self.assertTrue(os.path.isdir(os.path.join(data, "localstorage")))
+            for folder in (data, cache):
+                self.assertEqual(loose_modes(folder), [], folder)
+        finally:
+            os.umask(previous)
+            shutil.rmtree(home, ignore_errors=True)
 
 
 class StartupFailures(unittest.TestCase):

@@ -199,8 +199,8 @@ class GrantedCommands(unittest.TestCase):
                 {"ok": None},
                 {"error": f"opening path /etc/passwd {not_allowed}"},
                 {"ok": None},
-                {"error": f"failed to resolve path {self.folder}/gone.txt: "
-                          "No such file or directory"},
+                # Missing or out of scope alike, without the system's reasons.
+                {"error": "the items cannot be revealed"},
                 # Granted commands only; another name of the plugin is refused before it.
                 {"error": "Command plugin:opener|open_file not allowed by ACL"},
             ])

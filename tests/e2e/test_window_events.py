@@ -14,6 +14,8 @@ import threading
 import time
 import unittest
 
+from Xlib import Xatom
+
 from harness.app import App, WindowManager, test_host, xdotool
 from harness.service import Service, page
 
@@ -157,6 +159,14 @@ def drag_events(entries):
 
 def payloads(entries, name):
     return [e["data"]["payload"] for e in entries if is_event(e, name)]
+
+
+def frame_extents(window):
+    """(left, top) of the window manager's frame, from _NET_FRAME_EXTENTS."""
+    prop = window.window.get_full_property(
+        window.display.intern_atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
+    left, _, top, _ = prop.value
+    return left, top
 
 
 def frame_origin(window):
@@ -306,8 +316,10 @@ class GrantedListeners(unittest.TestCase):
         # the real move's, and it carries the frame's corner.
         xdotool("windowmove", f.window.id, x, y)
         xdotool("windowmove", "--sync", f.window.id, 200, 150)
-        frame = frame_origin(f.window)
+        # The frame once the page has the move: the window manager may still be moving it when
+        # xdotool returns.
         moved = f.log.until_event("shell://move")
+        frame = frame_origin(f.window)
         self.assertEqual(payloads(moved, "shell://move"), [{"x": frame[0], "y": frame[1]}])
         self.assertNotEqual(frame, (200, 150), "the frame's corner is not the client's")
 
@@ -328,12 +340,16 @@ class GrantedListeners(unittest.TestCase):
         xdotool("windowsize", "--sync", f.window.id, 1600, 1400)
         f.log.until_event("shell://resize", {"width": 1600, "height": 1400 - f.menu_bar})
 
-        # Each corner as the X server has it, also one device pixel apart.
+        # Each corner as the X server has it, also one device pixel apart. The client area goes
+        # where it is moved (static gravity) and the frame's corner is its extents away; the
+        # window manager may still be moving the frame when xdotool returns, so the frame is
+        # looked at once the page has the move.
+        left, top = frame_extents(f.window)
         for x in (101, 102):
             xdotool("windowmove", "--sync", f.window.id, x, 61)
-            frame = frame_origin(f.window)
-            moved = f.log.until_event("shell://move")
-            self.assertEqual(payloads(moved, "shell://move")[-1], {"x": frame[0], "y": frame[1]})
+            corner = (x - left, 61 - top)
+            f.log.until_event("shell://move", {"x": corner[0], "y": corner[1]})
+            self.assertEqual(frame_origin(f.window), corner)
         self.close(f)
 
     def test_file_drop_and_a_drag_that_leaves(self):

@@ -37,7 +37,7 @@ acl::PermissionSet granted_permission_set(std::string_view page_pattern) {
   acl::PermissionTables tables;
   tables.allowed["plugin:opener|open_url"] = {grant(kOpenScope)};
   tables.allowed["plugin:opener|open_path"] = {grant(kOpenScope)};
-  tables.allowed["plugin:opener|reveal_item_in_dir"] = {grant(std::nullopt)};
+  tables.allowed["plugin:opener|reveal_item_in_dir"] = {grant(kOpenScope)};
   acl::ScopeValue with_firefox = entry("url", "https://apps.example/*");
   with_firefox["app"] = "firefox";
   tables.command_scopes[kOpenScope].allow = {entry("url", "https://allowed.example/*"),

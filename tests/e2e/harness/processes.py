@@ -96,3 +96,15 @@ def tree_usage(pid):
             continue  # ended while we looked
         names.append(name(member))
     return rss, pss, sum(processor_seconds(pid).values()), [n for n in names if n]
+
+
+def memory_kib(pid):
+    """(resident, peak resident) memory of the one process `pid` in KiB, from /proc."""
+    path = f"/proc/{pid}/status"
+    return _kib(path, "VmRSS"), _kib(path, "VmHWM")
+
+
+def reset_peak(pid):
+    """Starts the peak resident memory of `pid` afresh from its current resident memory."""
+    with open(f"/proc/{pid}/clear_refs", "w") as f:
+        f.write("5")

@@ -57,6 +57,8 @@ class Service:
         self.routes = dict(routes)
         self.reports = queue.Queue()
         self.requests = []
+        self._gates = {}
+        self._gates_lock = threading.Lock()
         service = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -68,6 +70,11 @@ class Service:
             def do_GET(self):
                 path = urllib.parse.urlsplit(self.path).path
                 service.requests.append(("GET", self.path, dict(self.headers)))
+                if path.startswith("/gate/"):
+                    # Answered once the test opens the gate: the page waits for the test.
+                    opened = service._gate(path[len("/gate/"):]).wait(patience(120))
+                    return self._send(Response(b"open" if opened else b"shut", "text/plain",
+                                               200 if opened else 504))
                 route = service.routes.get(path)
                 if route is None:
                     return self._send(Response(b"not found", "text/plain", 404))
@@ -107,6 +114,14 @@ class Service:
     def __exit__(self, *exc):
         self.server.shutdown()
         self.server.server_close()
+
+    def _gate(self, name):
+        with self._gates_lock:
+            return self._gates.setdefault(name, threading.Event())
+
+    def open_gate(self, name):
+        """Answers the page's fetches of /gate/<name>, those made and those to come."""
+        self._gate(name).set()
 
     def report(self, kind, timeout=30):
         """The data of the next report of `kind`; page errors fail the wait at once."""

@@ -121,6 +121,51 @@ TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
   EXPECT_EQ(webview->scripts().back(), delivery_script("shell://resize", R"({"width":1})", {0}));
 }
 
+// A command that holds its worker until the test lets it go; it touches nothing of the plugin
+// once held, since the bridge may be gone by then.
+class HoldingPlugin final : public Plugin {
+ public:
+  struct Hold {
+    std::promise<void> started;
+    std::promise<void> release;
+    std::promise<void> answered;
+  };
+  explicit HoldingPlugin(std::shared_ptr<Hold> hold) : hold_(std::move(hold)) {}
+  std::string_view name() const override { return "hold"; }
+  bool handles(std::string_view) const override { return true; }
+  void invoke(InvokeCall call) override {
+    const std::shared_ptr<Hold> hold = hold_;
+    hold->started.set_value();
+    hold->release.get_future().wait();
+    call.reply(ok_response(nullptr));
+    hold->answered.set_value();
+  }
+
+ private:
+  std::shared_ptr<Hold> hold_;
+};
+
+TEST(Bridge, QuittingWaitsABoundedTimeForACommandThatHangs) {
+  const acl::PermissionGate gate(fakes::granting({"plugin:hold|on"}));
+  fakes::FakeDirectory directory;
+  const auto webview = directory.add("main", "main");
+  auto hold = std::make_shared<HoldingPlugin::Hold>();
+  {
+    BridgeOptions quick = options();
+    quick.quit_wait = std::chrono::milliseconds(50);
+    Bridge bridge(gate, directory, quick);
+    ASSERT_TRUE(bridge.add_plugin(std::make_unique<HoldingPlugin>(hold)).ok());
+    HttpRequest request = listen_request();
+    request.url = "ipc://localhost/plugin%3Ahold%7Con";
+    handle_scheme_request(bridge.dispatcher(), request, webview,
+                          fakes::responder([](HttpResponse) {}));
+    hold->started.get_future().wait();
+  }
+  // The bridge is gone with the command still held; let go, it still ends and answers.
+  hold->release.set_value();
+  hold->answered.get_future().wait();
+}
+
 TEST(Bridge, ListensRacingOnThePoolGetDistinctIds) {
   const acl::PermissionGate gate(fakes::granting({"plugin:event|listen"}));
   fakes::FakeDirectory directory;

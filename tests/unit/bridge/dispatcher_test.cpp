@@ -1,5 +1,6 @@
 #include "host/bridge/dispatcher.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "host/bridge/origin.hpp"
@@ -89,7 +90,8 @@ TEST_F(CompiledSetDispatch, RefusesEveryPluginCommandButTheChannelFetch) {
     EXPECT_EQ(error_of(call(request(c.cmd, json::object(), c.origin))), c.error) << c.cmd;
   }
   EXPECT_FALSE(probe_->grants_seen);
-  EXPECT_FALSE(events_.page_listeners().has_listener("main", "e", [](const EventTarget&) { return true; }));
+  EXPECT_FALSE(
+      events_.page_listeners().has_listener("main", "e", [](const EventTarget&) { return true; }));
   EXPECT_TRUE(webview_->scripts().empty());
 }
 
@@ -113,7 +115,8 @@ TEST_F(CompiledSetDispatch, TheChannelFetchPassesAndAnswersOnce) {
   EXPECT_EQ(error_of(fetch("-1")), "missing channel id header");
 }
 
-TEST_F(CompiledSetDispatch, AWrongInvokeKeyGetsNoReplyAndOneLineOnStandardError) {
+TEST_F(CompiledSetDispatch, AWrongInvokeKeyGetsNoReplyAndARateLimitedLineOnStandardError) {
+  bool first = true;
   for (const char* key : {"Key.Of-Twenty:Chars?", "", "Key.Of-Twenty:Chars!!"}) {
     InvokeRequest r = request("greet");
     r.invoke_key = key;
@@ -121,8 +124,16 @@ TEST_F(CompiledSetDispatch, AWrongInvokeKeyGetsNoReplyAndOneLineOnStandardError)
     const auto reply = call(std::move(r));
     const std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(reply) << key;
-    EXPECT_EQ(written, "ipc call dropped: it carried a wrong invoke key\n");
+    if (first) {
+      EXPECT_EQ(written, "ipc call dropped: it carried a wrong invoke key\n");
+    } else {
+      // Within a second of the first the line is held back; later it counts those held back.
+      EXPECT_THAT(written,
+                  ::testing::MatchesRegex("|ipc call dropped: it carried a wrong invoke key "
+                                          "\\([0-9]+ more not shown\\)\n"));
+    }
     EXPECT_EQ(written.find("Key.Of"), std::string::npos);
+    first = false;
   }
 }
 
@@ -196,7 +207,8 @@ TEST_F(GrantingDispatch, ListenFailuresRegisterNothing) {
   webview_->set_gone();
   EXPECT_EQ(listen({{"event", "e"}, {"target", {{"kind", "Any"}}}, {"handler", 1}}),
             "the web view is gone");
-  EXPECT_FALSE(events_.page_listeners().has_listener("main", "e", [](const EventTarget&) { return true; }));
+  EXPECT_FALSE(
+      events_.page_listeners().has_listener("main", "e", [](const EventTarget&) { return true; }));
 }
 
 TEST_F(GrantingDispatch, RawPayloadsCannotCarryKeyedArguments) {

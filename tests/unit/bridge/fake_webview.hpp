@@ -16,11 +16,11 @@ class FakeWebview final : public WebviewHandle {
  public:
   explicit FakeWebview(std::string label = "main", std::string window = "main",
                        std::string url = "https://capsule.example/")
-      : label_(std::move(label)), window_(std::move(window)), url_(std::move(url)) {}
+      : label_(std::move(label)), window_(std::move(window)), frame_{url, url, false} {}
 
   std::string label() const override { return label_; }
   std::string window_label() const override { return window_; }
-  std::string current_url() const override { return url_; }
+  MainFrame main_frame() const override { return frame_; }
   std::vector<std::string> custom_schemes() const override { return {"shell", "ipc"}; }
 
   Result<void> evaluate_script(std::string script) override {
@@ -38,12 +38,12 @@ class FakeWebview final : public WebviewHandle {
     std::lock_guard lock(mutex_);
     gone_ = true;
   }
-  void set_url(std::string url) { url_ = std::move(url); }
+  void set_main_frame(MainFrame frame) { frame_ = std::move(frame); }
 
  private:
   std::string label_;
   std::string window_;
-  std::string url_;
+  MainFrame frame_;
   mutable std::mutex mutex_;
   std::vector<std::string> scripts_;
   bool gone_ = false;

@@ -116,6 +116,26 @@ TEST_F(SchemeTransport, AWrongKeyIsFinishedWithANetworkError) {
   EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
 }
 
+TEST(IpcBodyRule, ReadsPostBodiesUpTo64MiBAndNamesTheLimitWhenRefusing) {
+  const platform::BodyRule rule = ipc_body_rule();
+  EXPECT_EQ(rule.method, "POST");
+  EXPECT_EQ(rule.limit, std::size_t{64} << 20);
+  struct Case {
+    platform::BodyFailure failure;
+    int status;
+    const char* text;
+  } cases[] = {
+      {platform::BodyFailure::too_large, 413, "the request body is larger than 64 MiB"},
+      {platform::BodyFailure::unreadable, 400, "the request body could not be read"},
+  };
+  for (const Case& c : cases) {
+    const HttpResponse response = rule.refusal(c.failure);
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.body, c.text);
+    EXPECT_EQ(response.headers.get("Access-Control-Allow-Origin"), "*");
+  }
+}
+
 // A command that lets its call go without a reply.
 class SilentPlugin final : public Plugin {
  public:
@@ -169,13 +189,18 @@ TEST_F(MessageTransport, SuccessGoesToTheSuccessCallback) {
             std::vector<std::string>{"window.__SHELL_INTERNALS__.runCallback(11, [1,2])"});
 }
 
-TEST_F(MessageTransport, TheCallerIsTheWebviewsUrl) {
+TEST_F(MessageTransport, TheCallerIsTheCommittedDocument) {
   // A local page gains nothing under the compiled-in set, but is still judged as local.
-  webview_->set_url("shell://localhost/");
+  webview_->set_main_frame({"shell://localhost/", "https://capsule.example/", true});
   handle_script_message(dispatcher_, message("plugin:probe|run"), webview_);
   EXPECT_EQ(webview_->scripts().size(), 1u);
 
-  webview_->set_url("");
+  webview_->set_main_frame({"https://capsule.example/", "https://capsule.example/", true});
+  handle_script_message(dispatcher_, message("greet"), webview_);
+  EXPECT_EQ(webview_->scripts().back(),
+            R"(console.error("ipc message dropped: the page is being replaced"))");
+
+  webview_->set_main_frame({"", "https://capsule.example/", false});
   handle_script_message(dispatcher_, message("greet"), webview_);
   EXPECT_EQ(webview_->scripts().back(),
             R"(console.error("ipc message dropped: the page's URL is not a valid URL"))");

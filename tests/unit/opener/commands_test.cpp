@@ -127,7 +127,7 @@ TEST(OpenerPayloads, MissingOrMistypedArgumentsAreRefusedWithTheBridgeTexts) {
     const std::string command = c.command;
     const auto done = command == "open_url"    ? open_url(args, never_asked(), opener)
                       : command == "open_path" ? open_path(args, never_asked(), opener)
-                                               : reveal_item_in_dir(args, opener);
+                                               : reveal_item_in_dir(args, never_asked(), opener);
     ASSERT_FALSE(done.ok()) << c.message;
     EXPECT_EQ(done.error().message, c.message);
     EXPECT_TRUE(opener.opened.empty() && opener.revealed.empty());
@@ -144,7 +144,11 @@ class PathCommands : public ::testing::Test {
   }
   Result<void> reveal(const json& paths) {
     const bridge::InvokeBody body = json{{"paths", paths}};
-    return reveal_item_in_dir(bridge::CommandArgs("reveal_item_in_dir", body), opener);
+    return reveal_item_in_dir(
+        bridge::CommandArgs("reveal_item_in_dir", body),
+        scopes_of({scope({entry("path", (folder.path().string() + "/*").c_str())},
+                         {entry("path", (folder.path().string() + "/secret*").c_str())})}),
+        opener);
   }
 
   TempFolder folder;
@@ -182,7 +186,7 @@ TEST_F(PathCommands, OpenPathJudgesAndOpensTheResolvedAbsolutePath) {
   EXPECT_EQ(opener.opened.size(), 4u);
 }
 
-TEST_F(PathCommands, RevealResolvesEveryPathToItsCanonicalForm) {
+TEST_F(PathCommands, RevealShowsCanonicalPathsInTheScopeAndFailsWithOneText) {
   const fs::path a = folder.file("one/a.txt");
   const fs::path b = folder.file("two/b.txt");
   fs::create_directory_symlink(folder / "two", folder / "alias");
@@ -191,11 +195,23 @@ TEST_F(PathCommands, RevealResolvesEveryPathToItsCanonicalForm) {
   ASSERT_EQ(opener.revealed.size(), 1u);
   EXPECT_EQ(opener.revealed[0], (std::vector<fs::path>{a, b}));
 
-  const std::string missing = (folder / "gone.txt").string();
-  const auto done = reveal({a.string(), missing});
-  ASSERT_FALSE(done.ok());
-  EXPECT_EQ(done.error().message,
-            "failed to resolve path " + missing + ": No such file or directory");
+  // Missing, outside the scope, denied, unreadable as a path, or failing in the opener: one
+  // text for all, naming no path and no reason.
+  fs::create_directory_symlink("/etc", folder / "etc-link");
+  const fs::path denied = folder.file("secret.txt");
+  const std::vector<std::string> refused = {
+      (folder / "gone.txt").string(), "/etc/passwd", (folder / "etc-link/passwd").string(),
+      (folder / "one/../../outside").string(), denied.string(), "",
+      (folder / "a").string() + std::string("\0", 1)};
+  for (const std::string& path : refused) {
+    const auto done = reveal({a.string(), path});
+    ASSERT_FALSE(done.ok()) << path;
+    EXPECT_EQ(done.error().message, "the items cannot be revealed") << path;
+  }
+  opener.failure = "org.freedesktop.FileManager1 said: no such file /home/x";
+  const auto failing = reveal({a.string()});
+  ASSERT_FALSE(failing.ok());
+  EXPECT_EQ(failing.error().message, "the items cannot be revealed");
   EXPECT_EQ(opener.revealed.size(), 1u);
 }
 
