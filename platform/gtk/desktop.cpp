@@ -24,6 +24,7 @@
 
 #include "platform/gtk/application_choice.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/gpu_device.hpp"
 
 namespace capsule::platform {
 
@@ -93,11 +94,15 @@ Result<void> launch(GAppInfo* app, const std::string& uri) {
         fmt::format("failed to open /dev/null: {}", std::generic_category().message(errno)));
   }
   GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
+  const auto context = GObjectRef<GAppLaunchContext>::adopt(g_app_launch_context_new());
+  for (const char* name : gtk::engine_only_environment()) {
+    g_app_launch_context_unsetenv(context.get(), name);
+  }
   GError* error = nullptr;
   // Without G_SPAWN_DO_NOT_REAP_CHILD, GLib starts the program through an intermediate child
   // that ends at once, so nothing is left here to reap.
   const gboolean started = g_desktop_app_info_launch_uris_as_manager_with_fds(
-      G_DESKTOP_APP_INFO(app), &uris, nullptr, G_SPAWN_SEARCH_PATH, detach_child, nullptr, nullptr,
+      G_DESKTOP_APP_INFO(app), &uris, context.get(), G_SPAWN_SEARCH_PATH, detach_child, nullptr, nullptr,
       nullptr, null.get(), null.get(), null.get(), &error);
   if (!started) return failure(fmt::format("failed to start {}", application_id(app)), error);
   return {};

@@ -10,6 +10,11 @@ namespace capsule::platform::gtk {
 
 namespace {
 
+std::vector<const char*>& set_for_the_engine() {
+  static std::vector<const char*> names;
+  return names;
+}
+
 bool can_open(const std::filesystem::path& device) {
   return access(device.c_str(), R_OK | W_OK) == 0;
 }
@@ -29,7 +34,12 @@ bool has_gpu_device() {
 }
 
 void disable_compositing_without_gpu() {
-  if (!has_gpu_device()) g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+  constexpr const char* kName = "WEBKIT_DISABLE_COMPOSITING_MODE";
+  if (g_getenv(kName) != nullptr || has_gpu_device()) return;
+  g_setenv(kName, "1", TRUE);
+  set_for_the_engine().push_back(kName);
 }
+
+const std::vector<const char*>& engine_only_environment() { return set_for_the_engine(); }
 
 }  // namespace capsule::platform::gtk

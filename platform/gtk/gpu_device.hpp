@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace capsule::platform::gtk {
 
 // Whether this process can open a GPU: a DRM render node, or the NVIDIA driver's control
@@ -11,5 +13,8 @@ bool has_gpu_device();
 // thread before the web process is spawned. A value already in the environment is kept. It
 // sets the environment, so it runs before any other thread.
 void disable_compositing_without_gpu();
+
+// The variables this process set for its own engine; programs it starts do not inherit them.
+const std::vector<const char*>& engine_only_environment();
 
 }  // namespace capsule::platform::gtk

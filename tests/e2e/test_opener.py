@@ -227,7 +227,11 @@ TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools")
 RECORDER = """import json, os, sys
 path = os.path.join(sys.argv[1], f"{sys.argv[2]}-{os.getpid()}.json")
 with open(path + ".part", "w") as out:
-    json.dump({"app": sys.argv[2], "argv": sys.argv[3:]}, out)
+    launch = {"app": sys.argv[2], "argv": sys.argv[3:]}
+    # What the program set for its own engine only; a launch that inherits it differs.
+    if "WEBKIT_DISABLE_COMPOSITING_MODE" in os.environ:
+        launch["engine_switch"] = os.environ["WEBKIT_DISABLE_COMPOSITING_MODE"]
+    json.dump(launch, out)
 os.rename(path + ".part", path)
 """
 
