@@ -76,8 +76,31 @@ class WindowManager:
             if time.monotonic() > deadline:
                 raise AssertionError("openbox did not start")
             time.sleep(0.05)
+        self._wait_until_managing(d, deadline)
         d.close()
         return self
+
+    @staticmethod
+    def _wait_until_managing(d, deadline):
+        """Openbox names itself on the root window before it handles map requests, and one
+        that reaches it in between is lost: the window it came from never shows. Ready is
+        when a window of our own is framed; its request is made again until then."""
+        root = d.screen().root
+        probe = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        while True:
+            probe.map()
+            d.sync()
+            framed = time.monotonic() + 0.5
+            while time.monotonic() < framed:
+                if probe.query_tree().parent.id != root.id:
+                    probe.destroy()
+                    d.sync()
+                    return
+                time.sleep(0.02)
+            if time.monotonic() > deadline:
+                raise AssertionError("openbox does not manage windows")
+            probe.unmap()
+            d.sync()
 
     def __exit__(self, *exc):
         self.process.terminate()
