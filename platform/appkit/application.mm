@@ -90,6 +90,11 @@ Result<std::optional<OtherCopy>> Application::become_sole_copy() {
     return std::optional<OtherCopy>(OtherCopy{
         name() + " is already running: another copy uses its data folder " + folder.string()});
   }
+  // The folder is the user's alone, whatever mode an earlier run or the umask left it in.
+  std::error_code failure;
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, failure);
+  if (failure) return make_error("cannot make " + folder.string() + " private: " + failure.message());
   native_->data_lock = std::move(*lock);
   return std::optional<OtherCopy>();
 }

@@ -90,6 +90,32 @@ constexpr NSInteger kForwardButton = 4;
   guarded([&] { owner->report_drag(DragEvent::Phase::drop, paths, point); });
   return YES;
 }
+// The engine's context items that cannot work in a window that opens no other window and
+// saves nothing go, with the separators they strand.
+- (void)willOpenMenu:(NSMenu*)menu withEvent:(NSEvent*)event {
+  NSArray* unworkable = @[
+    WKMenuItemIdentifierOpenLinkInNewWindow, WKMenuItemIdentifierDownloadLinkedFile,
+    WKMenuItemIdentifierOpenImageInNewWindow, WKMenuItemIdentifierDownloadImage,
+    WKMenuItemIdentifierOpenFrameInNewWindow, WKMenuItemIdentifierOpenMediaInNewWindow,
+    WKMenuItemIdentifierDownloadMedia
+  ];
+  for (NSInteger i = [menu numberOfItems] - 1; i >= 0; --i) {
+    NSString* identifier = [[menu itemAtIndex:i] identifier];
+    if (identifier && [unworkable containsObject:identifier]) [menu removeItemAtIndex:i];
+  }
+  bool after_item = false;  // a separator is kept only between two items
+  for (NSInteger i = 0; i < [menu numberOfItems];) {
+    const bool separator = [[menu itemAtIndex:i] isSeparatorItem];
+    const bool last = i + 1 == [menu numberOfItems];
+    if (separator && (!after_item || last || [[menu itemAtIndex:i + 1] isSeparatorItem])) {
+      [menu removeItemAtIndex:i];
+      continue;
+    }
+    after_item = !separator;
+    ++i;
+  }
+  [super willOpenMenu:menu withEvent:event];
+}
 - (void)otherMouseDown:(NSEvent*)event {
   const NSInteger button = [event buttonNumber];
   if (!owner_ || (button != kBackButton && button != kForwardButton)) {

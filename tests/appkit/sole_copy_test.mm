@@ -26,6 +26,9 @@ TEST(SoleCopy, TheFirstCopyHoldsItsPrivateDataFolder) {
   const char* home = std::getenv("HOME");
   ASSERT_NE(home, nullptr);
   EXPECT_THAT(data_folder().string(), StartsWith(home));
+  // Left open to others by an earlier run.
+  std::filesystem::create_directories(data_folder());
+  ASSERT_EQ(::chmod(data_folder().c_str(), 0755), 0);
   auto claim = application().become_sole_copy();
   ASSERT_TRUE(claim) << claim.error().message;
   EXPECT_FALSE(claim->has_value());
