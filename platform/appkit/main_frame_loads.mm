@@ -28,8 +28,8 @@ std::string utf8(NSString* s) { return s ? std::string([s UTF8String]) : std::st
 NSProgressIndicator* new_progress_bar(WKWebView* view) {
   const NSRect bounds = [view bounds];
   const CGFloat top = [view isFlipped] ? 0 : NSHeight(bounds) - kBarHeight;
-  NSProgressIndicator* bar = [[NSProgressIndicator alloc]
-      initWithFrame:NSMakeRect(0, top, NSWidth(bounds), kBarHeight)];
+  NSProgressIndicator* bar =
+      [[NSProgressIndicator alloc] initWithFrame:NSMakeRect(0, top, NSWidth(bounds), kBarHeight)];
   [bar setStyle:NSProgressIndicatorStyleBar];
   [bar setIndeterminate:NO];
   [bar setMinValue:0];

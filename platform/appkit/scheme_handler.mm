@@ -100,8 +100,8 @@ void finish(TaskState& state, HttpResponse response) {
   for (const auto& [name, value] : response.headers.entries()) {
     NSString* key = ns_string(name);
     NSString* existing = [fields objectForKey:key];
-    NSString* joined =
-        existing ? [NSString stringWithFormat:@"%@, %@", existing, ns_string(value)] : ns_string(value);
+    NSString* joined = existing ? [NSString stringWithFormat:@"%@, %@", existing, ns_string(value)]
+                                : ns_string(value);
     [fields setObject:joined forKey:key];
   }
   id<WKURLSchemeTask> task = state.task;
@@ -155,23 +155,33 @@ struct Scheme {
   std::optional<BodyRule> body;
 };
 
+// What waits for a body: it travels to the reading thread and back by a plain pointer, so that
+// the task's last reference always goes on the main thread.
+struct WaitingRequest {
+  std::shared_ptr<const Scheme> scheme;
+  std::shared_ptr<TaskState> state;
+  HttpRequest head;
+};
+
 // Hands the request to the handler once its body is read, on the main thread; a task WebKit
 // stopped meanwhile is dropped. A body that could not be read gets the rule's refusal.
-void read_then_handle(std::shared_ptr<const Scheme> scheme, std::shared_ptr<TaskState> state,
-                      HttpRequest head) {
-  NSURLRequest* request = [[state->task request] retain];
-  const std::size_t limit = scheme->body->limit;
+void read_then_handle(std::unique_ptr<WaitingRequest> waiting) {
+  NSURLRequest* request = [[waiting->state->task request] retain];
+  const std::size_t limit = waiting->scheme->body->limit;
+  WaitingRequest* carried = waiting.release();
   dispatch_async(dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0), ^{
     @autoreleasepool {
       BodyOutcome outcome = read_body(request, limit);
       [request release];
-      capsule::platform::post_to_main_thread([scheme, state, head = std::move(head),
-                                              outcome = std::move(outcome)]() mutable {
-        if (!state->live) return;
-        capsule::platform::SchemeResponder responder(std::make_unique<TaskRequest>(state));
-        if (outcome.failure) return responder.respond(scheme->body->refusal(*outcome.failure));
-        head.body = std::move(outcome.body);
-        scheme->handler(std::move(head), std::move(responder));
+      // A task runs once; std::function would not take the pointer's owner.
+      capsule::platform::post_to_main_thread([carried, outcome = std::move(outcome)]() mutable {
+        const std::unique_ptr<WaitingRequest> waiting(carried);
+        if (!waiting->state->live) return;
+        capsule::platform::SchemeResponder responder(std::make_unique<TaskRequest>(waiting->state));
+        const Scheme& scheme = *waiting->scheme;
+        if (outcome.failure) return responder.respond(scheme.body->refusal(*outcome.failure));
+        waiting->head.body = std::move(outcome.body);
+        scheme.handler(std::move(waiting->head), std::move(responder));
       });
     }
   });
@@ -188,7 +198,8 @@ void read_then_handle(std::shared_ptr<const Scheme> scheme, std::shared_ptr<Task
 
 - (instancetype)initWithScheme:(capsule::platform::CustomScheme)scheme {
   if ((self = [super init]))
-    _scheme = std::make_shared<const Scheme>(Scheme{std::move(scheme.handler), std::move(scheme.body)});
+    _scheme =
+        std::make_shared<const Scheme>(Scheme{std::move(scheme.handler), std::move(scheme.body)});
   return self;
 }
 
@@ -200,7 +211,8 @@ void read_then_handle(std::shared_ptr<const Scheme> scheme, std::shared_ptr<Task
   capsule::platform::appkit::guarded([&] {
     HttpRequest head = request_of(task);
     if (scheme->body && head.method == scheme->body->method) {
-      return read_then_handle(scheme, state, std::move(head));
+      return read_then_handle(
+          std::make_unique<WaitingRequest>(WaitingRequest{scheme, state, std::move(head)}));
     }
     scheme->handler(std::move(head),
                     capsule::platform::SchemeResponder(std::make_unique<TaskRequest>(state)));

@@ -35,7 +35,6 @@ unsigned new_source() {
   return next_source;
 }
 
-
 }  // namespace
 
 Timer::~Timer() { cancel(); }

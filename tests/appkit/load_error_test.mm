@@ -18,8 +18,8 @@ TEST(LoadError, ErrorsOfTheNetworkAndTheEngineTellTheUserWhy) {
     std::optional<LoadFailure> failure;
   };
   const Case cases[] = {
-      {"NSURLErrorDomain", -1009, LoadFailure::no_network},   // not connected
-      {"NSURLErrorDomain", -1020, LoadFailure::no_network},   // data not allowed
+      {"NSURLErrorDomain", -1009, LoadFailure::no_network},  // not connected
+      {"NSURLErrorDomain", -1020, LoadFailure::no_network},  // data not allowed
       {"NSURLErrorDomain", -1001, LoadFailure::timed_out},
       {"NSURLErrorDomain", -1200, LoadFailure::certificate},  // secure connection failed
       {"NSURLErrorDomain", -1202, LoadFailure::certificate},  // untrusted
@@ -35,7 +35,7 @@ TEST(LoadError, ErrorsOfTheNetworkAndTheEngineTellTheUserWhy) {
       {"NSURLErrorDomain", -1100, std::nullopt},  // no such file
       {"WebKitErrorDomain", 100, std::nullopt},   // cannot show the type
       {"WebKitErrorDomain", 101, std::nullopt},
-      {"WebKitErrorDomain", 102, std::nullopt},   // stopped by a policy
+      {"WebKitErrorDomain", 102, std::nullopt},  // stopped by a policy
       {"WebKitErrorDomain", 204, std::nullopt},
       {"WebKitErrorDomain", 300, LoadFailure::unreachable},
       {"NSPOSIXErrorDomain", 61, LoadFailure::unreachable},
