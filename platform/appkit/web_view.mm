@@ -166,9 +166,10 @@ constexpr NSInteger kForwardButton = 4;
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
   // Nothing is ever saved; what the frame cannot show leaves its document in place.
   NSString* disposition = nil;
-  if ([[response response] isKindOfClass:[NSHTTPURLResponse class]]) {
-    disposition = [static_cast<NSHTTPURLResponse*>([response response])
-        valueForHTTPHeaderField:@"Content-Disposition"];
+  id answer = [response response];
+  if ([answer isKindOfClass:[NSHTTPURLResponse class]]) {
+    NSHTTPURLResponse* http = answer;
+    disposition = [http valueForHTTPHeaderField:@"Content-Disposition"];
   }
   decisionHandler(capsule::platform::shows_response(utf8(disposition), [response canShowMIMEType])
                       ? WKNavigationResponsePolicyAllow
