@@ -2,6 +2,7 @@
 
 #include "platform/appkit/about_panel.hpp"
 #include "platform/appkit/application_native.hpp"
+#include "platform/appkit/data_folder.hpp"
 #include "platform/appkit/guard.hpp"
 #include "platform/appkit/loop.hpp"
 #include "platform/appkit/main_thread.hpp"
@@ -65,6 +66,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   if (application) {
     appkit::become_regular_application(application);
     auto native = std::make_unique<Native>();
+    native->identifier = identity.identifier;
     [application setDelegate:native->delegate];
     created = std::unique_ptr<Application>(new Application(std::move(native)));
   }
@@ -75,6 +77,27 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
 Application::Application(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 
 Application::~Application() { appkit::require_main_thread(); }
+
+// LaunchServices keeps one copy of a bundle and brings it to the front itself; the lock
+// covers what it does not see: a copy started from a terminal, or a second bundle of the same
+// identifier.
+Result<std::optional<OtherCopy>> Application::become_sole_copy() {
+  appkit::require_main_thread();
+  const std::filesystem::path folder = appkit::application_data_folder(native_->identifier);
+  auto lock = FileLock::try_take(folder / "instance.lock");
+  if (!lock) return lock.error();
+  if (!lock->has_value()) {
+    return std::optional<OtherCopy>(OtherCopy{
+        name() + " is already running: another copy uses its data folder " + folder.string()});
+  }
+  // The folder is the user's alone, whatever mode an earlier run or the umask left it in.
+  std::error_code failure;
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, failure);
+  if (failure) return make_error("cannot make " + folder.string() + " private: " + failure.message());
+  native_->data_lock = std::move(*lock);
+  return std::optional<OtherCopy>();
+}
 
 void Application::run(std::function<void()> on_ready) {
   appkit::require_main_thread();

@@ -9,7 +9,8 @@
 
 // Answers one custom scheme of one web view: each task becomes an HttpRequest for the host's
 // handler, and its SchemeResponder's answer goes back to the task on the main thread, unless
-// WebKit stopped the task meanwhile (using a stopped task raises an exception).
+// WebKit stopped the task meanwhile (using a stopped task raises an exception). The scheme's
+// body rule decides which requests bring their body, read off the main thread.
 @interface CapsuleSchemeHandler : NSObject <WKURLSchemeHandler>
-- (instancetype)initWithHandler:(capsule::platform::SchemeHandler)handler;
+- (instancetype)initWithScheme:(capsule::platform::CustomScheme)scheme;
 @end

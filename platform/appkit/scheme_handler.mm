@@ -4,18 +4,24 @@
 // there, under GNUstep.
 #include "platform/appkit/scheme_handler.hpp"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/appkit/guard.hpp"
 #include "platform/main_thread.hpp"
+#include "platform/scheme.hpp"
 
 namespace {
 
 using capsule::HttpRequest;
 using capsule::HttpResponse;
+using capsule::platform::BodyFailure;
+using capsule::platform::BodyRule;
+using capsule::platform::SchemeHandler;
 
 // A task WebKit gave us, until it is finished or stopped. Main thread only.
 struct TaskState {
@@ -41,23 +47,39 @@ NSString* ns_string(const std::string& text) {
 
 std::string utf8(NSString* s) { return s ? std::string([s UTF8String]) : std::string(); }
 
-// The body as WebKit hands it over: in one piece for a fetch with a body, else as a stream.
-std::string body_of(NSURLRequest* request) {
+struct BodyOutcome {
+  std::string body;  // complete when there is no failure
+  std::optional<BodyFailure> failure;
+};
+
+// The body as WebKit hands it over: in one piece for a fetch with a body, else as a stream,
+// read no further than one byte past `limit`. Blocks: called off the main thread.
+BodyOutcome read_body(NSURLRequest* request, std::size_t limit) {
+  BodyOutcome outcome;
   if (NSData* data = [request HTTPBody]) {
-    return std::string(static_cast<const char*>([data bytes]), [data length]);
+    if ([data length] > limit) return {{}, BodyFailure::too_large};
+    outcome.body.assign(static_cast<const char*>([data bytes]), [data length]);
+    return outcome;
   }
-  std::string body;
   NSInputStream* stream = [request HTTPBodyStream];
-  if (!stream) return body;
+  if (!stream) return outcome;
   [stream open];
   uint8_t chunk[16384];
   while (true) {
     const NSInteger read = [stream read:chunk maxLength:sizeof chunk];
-    if (read <= 0) break;
-    body.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(read));
+    if (read == 0) break;
+    if (read < 0) {
+      outcome = {{}, BodyFailure::unreadable};
+      break;
+    }
+    if (outcome.body.size() + static_cast<std::size_t>(read) > limit) {
+      outcome = {{}, BodyFailure::too_large};
+      break;
+    }
+    outcome.body.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(read));
   }
   [stream close];
-  return body;
+  return outcome;
 }
 
 HttpRequest request_of(id<WKURLSchemeTask> task) {
@@ -68,7 +90,6 @@ HttpRequest request_of(id<WKURLSchemeTask> task) {
   out.url = utf8([[request URL] absoluteString]);
   NSDictionary* headers = [request allHTTPHeaderFields];
   for (NSString* name in headers) out.headers.add(utf8(name), utf8([headers objectForKey:name]));
-  out.body = body_of(request);
   return out;
 }
 
@@ -79,8 +100,8 @@ void finish(TaskState& state, HttpResponse response) {
   for (const auto& [name, value] : response.headers.entries()) {
     NSString* key = ns_string(name);
     NSString* existing = [fields objectForKey:key];
-    NSString* joined =
-        existing ? [NSString stringWithFormat:@"%@, %@", existing, ns_string(value)] : ns_string(value);
+    NSString* joined = existing ? [NSString stringWithFormat:@"%@, %@", existing, ns_string(value)]
+                                : ns_string(value);
     [fields setObject:joined forKey:key];
   }
   id<WKURLSchemeTask> task = state.task;
@@ -127,17 +148,58 @@ class TaskRequest final : public capsule::platform::SchemeRequest {
   std::shared_ptr<TaskState> state_;
 };
 
+// What a task needs of its scheme while its body is read: shared, as the handler object may go
+// meanwhile.
+struct Scheme {
+  SchemeHandler handler;
+  std::optional<BodyRule> body;
+};
+
+// What waits for a body: it travels to the reading thread and back by a plain pointer, so that
+// the task's last reference always goes on the main thread.
+struct WaitingRequest {
+  std::shared_ptr<const Scheme> scheme;
+  std::shared_ptr<TaskState> state;
+  HttpRequest head;
+};
+
+// Hands the request to the handler once its body is read, on the main thread; a task WebKit
+// stopped meanwhile is dropped. A body that could not be read gets the rule's refusal.
+void read_then_handle(std::unique_ptr<WaitingRequest> waiting) {
+  NSURLRequest* request = [[waiting->state->task request] retain];
+  const std::size_t limit = waiting->scheme->body->limit;
+  WaitingRequest* carried = waiting.release();
+  dispatch_async(dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0), ^{
+    @autoreleasepool {
+      BodyOutcome outcome = read_body(request, limit);
+      [request release];
+      // A task runs once; std::function would not take the pointer's owner.
+      capsule::platform::post_to_main_thread([carried, outcome = std::move(outcome)]() mutable {
+        const std::unique_ptr<WaitingRequest> waiting(carried);
+        if (!waiting->state->live) return;
+        capsule::platform::SchemeResponder responder(std::make_unique<TaskRequest>(waiting->state));
+        const Scheme& scheme = *waiting->scheme;
+        if (outcome.failure) return responder.respond(scheme.body->refusal(*outcome.failure));
+        waiting->head.body = std::move(outcome.body);
+        scheme.handler(std::move(waiting->head), std::move(responder));
+      });
+    }
+  });
+}
+
 }  // namespace
 
 @implementation CapsuleSchemeHandler {
-  capsule::platform::SchemeHandler _handler;
+  std::shared_ptr<const Scheme> _scheme;
   // The tasks by identity, so that a stop reaches the right one. The responder holds each
   // task's state until it is answered; an expired entry is a finished task.
   std::unordered_map<void*, std::weak_ptr<TaskState>> _states;
 }
 
-- (instancetype)initWithHandler:(capsule::platform::SchemeHandler)handler {
-  if ((self = [super init])) _handler = std::move(handler);
+- (instancetype)initWithScheme:(capsule::platform::CustomScheme)scheme {
+  if ((self = [super init]))
+    _scheme =
+        std::make_shared<const Scheme>(Scheme{std::move(scheme.handler), std::move(scheme.body)});
   return self;
 }
 
@@ -145,10 +207,15 @@ class TaskRequest final : public capsule::platform::SchemeRequest {
   std::erase_if(_states, [](const auto& entry) { return entry.second.expired(); });
   auto state = std::make_shared<TaskState>(task);
   _states[static_cast<void*>(task)] = state;
-  capsule::platform::SchemeHandler& handler = _handler;
+  const std::shared_ptr<const Scheme> scheme = _scheme;
   capsule::platform::appkit::guarded([&] {
-    handler(request_of(task),
-            capsule::platform::SchemeResponder(std::make_unique<TaskRequest>(state)));
+    HttpRequest head = request_of(task);
+    if (scheme->body && head.method == scheme->body->method) {
+      return read_then_handle(
+          std::make_unique<WaitingRequest>(WaitingRequest{scheme, state, std::move(head)}));
+    }
+    scheme->handler(std::move(head),
+                    capsule::platform::SchemeResponder(std::make_unique<TaskRequest>(state)));
   });
 }
 

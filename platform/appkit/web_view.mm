@@ -1,6 +1,6 @@
 // Built on macOS only. Written against Apple's WebKit documentation (WKWebView,
 // WKWebViewConfiguration, WKUserScript, WKScriptMessageHandler, WKNavigationDelegate,
-// WKUIDelegate, callAsyncJavaScript); not yet built: no WebKit headers exist on the Linux
+// WKUIDelegate, callAsyncJavaScript, NSAlert); not yet built: no WebKit headers exist on the Linux
 // machines where this backend is developed, and only the files without WebKit are checked
 // there, under GNUstep.
 #include "platform/web_view.hpp"
@@ -16,6 +16,7 @@
 #include "platform/appkit/scheme_handler.hpp"
 #include "platform/appkit/web_view_native.hpp"
 #include "platform/appkit/window_native.hpp"
+#include "platform/response_policy.hpp"
 
 namespace {
 
@@ -89,6 +90,32 @@ constexpr NSInteger kForwardButton = 4;
   guarded([&] { owner->report_drag(DragEvent::Phase::drop, paths, point); });
   return YES;
 }
+// The engine's context items that cannot work in a window that opens no other window and
+// saves nothing go, with the separators they strand.
+- (void)willOpenMenu:(NSMenu*)menu withEvent:(NSEvent*)event {
+  NSArray* unworkable = @[
+    WKMenuItemIdentifierOpenLinkInNewWindow, WKMenuItemIdentifierDownloadLinkedFile,
+    WKMenuItemIdentifierOpenImageInNewWindow, WKMenuItemIdentifierDownloadImage,
+    WKMenuItemIdentifierOpenFrameInNewWindow, WKMenuItemIdentifierOpenMediaInNewWindow,
+    WKMenuItemIdentifierDownloadMedia
+  ];
+  for (NSInteger i = [menu numberOfItems] - 1; i >= 0; --i) {
+    NSString* identifier = [[menu itemAtIndex:i] identifier];
+    if (identifier && [unworkable containsObject:identifier]) [menu removeItemAtIndex:i];
+  }
+  bool after_item = false;  // a separator is kept only between two items
+  for (NSInteger i = 0; i < [menu numberOfItems];) {
+    const bool separator = [[menu itemAtIndex:i] isSeparatorItem];
+    const bool last = i + 1 == [menu numberOfItems];
+    if (separator && (!after_item || last || [[menu itemAtIndex:i + 1] isSeparatorItem])) {
+      [menu removeItemAtIndex:i];
+      continue;
+    }
+    after_item = !separator;
+    ++i;
+  }
+  [super willOpenMenu:menu withEvent:event];
+}
 - (void)otherMouseDown:(NSEvent*)event {
   const NSInteger button = [event buttonNumber];
   if (!owner_ || (button != kBackButton && button != kForwardButton)) {
@@ -137,9 +164,47 @@ constexpr NSInteger kForwardButton = 4;
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)response
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
-  // What the engine cannot show would become a download: the page that asked for it stays.
-  decisionHandler([response canShowMIMEType] ? WKNavigationResponsePolicyAllow
-                                             : WKNavigationResponsePolicyCancel);
+  // Nothing is ever saved; what the frame cannot show leaves its document in place.
+  NSString* disposition = nil;
+  id answer = [response response];
+  if ([answer isKindOfClass:[NSHTTPURLResponse class]]) {
+    NSHTTPURLResponse* http = answer;
+    disposition = [http valueForHTTPHeaderField:@"Content-Disposition"];
+  }
+  decisionHandler(capsule::platform::shows_response(utf8(disposition), [response canShowMIMEType])
+                      ? WKNavigationResponsePolicyAllow
+                      : WKNavigationResponsePolicyCancel);
+}
+- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation {
+  WebView::Native* owner = owner_;
+  if (owner) guarded([&] { owner->loads->started(navigation); });
+}
+- (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
+  WebView::Native* owner = owner_;
+  if (owner) guarded([&] { owner->loads->committed(navigation); });
+}
+- (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
+  WebView::Native* owner = owner_;
+  if (owner) guarded([&] { owner->loads->finished(navigation); });
+}
+- (void)webView:(WKWebView*)webView
+    didFailProvisionalNavigation:(WKNavigation*)navigation
+                       withError:(NSError*)error {
+  WebView::Native* owner = owner_;
+  if (owner) guarded([&] { owner->loads->failed(navigation, error); });
+}
+- (void)webView:(WKWebView*)webView
+    didFailNavigation:(WKNavigation*)navigation
+            withError:(NSError*)error {
+  WebView::Native* owner = owner_;
+  if (owner) guarded([&] { owner->loads->failed(navigation, error); });
+}
+- (void)observeValueForKeyPath:(NSString*)keyPath
+                      ofObject:(id)object
+                        change:(NSDictionary*)change
+                       context:(void*)context {
+  WebView::Native* owner = owner_;
+  if (owner) guarded([&] { owner->loads->progressed(); });
 }
 - (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
   WebView::Native* owner = owner_;
@@ -175,6 +240,63 @@ constexpr NSInteger kForwardButton = 4;
                            decisionHandler:(void (^)(WKPermissionDecision))decisionHandler {
   // The host's own permission rules decide what the page may do with the devices.
   decisionHandler(WKPermissionDecisionGrant);
+}
+// The page's alert, confirm and prompt: sheets of the window, titled with the product's name
+// rather than the page's origin.
+- (NSAlert*)alertWithMessage:(NSString*)message {
+  NSAlert* alert = [[[NSAlert alloc] init] autorelease];
+  NSString* name = [[[NSBundle mainBundle] infoDictionary] objectForKey:@"CFBundleName"];
+  [alert setMessageText:name ? name : [[NSProcessInfo processInfo] processName]];
+  [alert setInformativeText:message];
+  return alert;
+}
+- (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler {
+  NSAlert* alert = [self alertWithMessage:message];
+  [alert addButtonWithTitle:@"OK"];
+  void (^done)(void) = [completionHandler copy];
+  [alert beginSheetModalForWindow:[webView window]
+                completionHandler:^(NSModalResponse response) {
+                  done();
+                  [done release];
+                }];
+}
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL))completionHandler {
+  NSAlert* alert = [self alertWithMessage:message];
+  [alert addButtonWithTitle:@"OK"];
+  [alert addButtonWithTitle:@"Cancel"];
+  void (^done)(BOOL) = [completionHandler copy];
+  [alert beginSheetModalForWindow:[webView window]
+                completionHandler:^(NSModalResponse response) {
+                  done(response == NSAlertFirstButtonReturn);
+                  [done release];
+                }];
+}
+- (void)webView:(WKWebView*)webView
+    runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
+                              defaultText:(NSString*)defaultText
+                         initiatedByFrame:(WKFrameInfo*)frame
+                        completionHandler:(void (^)(NSString*))completionHandler {
+  NSAlert* alert = [self alertWithMessage:prompt];
+  [alert addButtonWithTitle:@"OK"];
+  [alert addButtonWithTitle:@"Cancel"];
+  NSTextField* field =
+      [[[NSTextField alloc] initWithFrame:NSMakeRect(0, 0, 260, 24)] autorelease];
+  [field setStringValue:defaultText ? defaultText : @""];
+  [alert setAccessoryView:field];
+  [[alert window] setInitialFirstResponder:field];
+  void (^done)(NSString*) = [completionHandler copy];
+  [alert beginSheetModalForWindow:[webView window]
+                completionHandler:^(NSModalResponse response) {
+                  // A prompt left without OK answers null.
+                  done(response == NSAlertFirstButtonReturn ? [field stringValue] : nil);
+                  [done release];
+                }];
 }
 @end
 
@@ -221,9 +343,10 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
     [content addUserScript:script];
   }
   for (CustomScheme& scheme : options.schemes) {
+    NSString* name = ns_string(scheme.name);
     CapsuleSchemeHandler* handler =
-        [[[CapsuleSchemeHandler alloc] initWithHandler:std::move(scheme.handler)] autorelease];
-    [configuration setURLSchemeHandler:handler forURLScheme:ns_string(scheme.name)];
+        [[[CapsuleSchemeHandler alloc] initWithScheme:std::move(scheme)] autorelease];
+    [configuration setURLSchemeHandler:handler forURLScheme:name];
   }
   for (ScriptMessageHandler& handler : options.message_handlers) {
     CapsuleScriptMessageReceiver* receiver = [[[CapsuleScriptMessageReceiver alloc]
@@ -237,8 +360,10 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
   view->owner_ = this;
   delegate = [[CapsuleWebViewDelegate alloc] init];
   delegate->owner_ = this;
+  loads.emplace(view, options);
   [view setNavigationDelegate:delegate];
   [view setUIDelegate:delegate];
+  [view addObserver:delegate forKeyPath:@"estimatedProgress" options:0 context:nullptr];
   [view setAllowsBackForwardNavigationGestures:NO];
   if (options.user_agent) [view setCustomUserAgent:ns_string(*options.user_agent)];
 
@@ -250,9 +375,11 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
 WebView::Native::~Native() {
   view->owner_ = nullptr;
   delegate->owner_ = nullptr;
+  [view removeObserver:delegate forKeyPath:@"estimatedProgress"];
   [view setNavigationDelegate:nil];
   [view setUIDelegate:nil];
   [view stopLoading];
+  loads.reset();
   // The content controller retains its handlers, and the page could still post to them.
   WKUserContentController* content = [[view configuration] userContentController];
   for (const std::string& name : message_handler_names)
@@ -335,6 +462,26 @@ void WebView::load_url(const std::string& url) {
   appkit::require_main_thread();
   NSURL* address = [NSURL URLWithString:ns_string(url)];
   if (address) [native_->view loadRequest:[NSURLRequest requestWithURL:address]];
+}
+
+void WebView::reload() {
+  appkit::require_main_thread();
+  native_->loads->reload();
+}
+
+void WebView::show_in_place(const std::string& html, const std::string& url) {
+  appkit::require_main_thread();
+  native_->loads->show_in_place(html, url);
+}
+
+std::string WebView::committed_url() const {
+  appkit::require_main_thread();
+  return native_->loads->committed_url();
+}
+
+bool WebView::load_pending() const {
+  appkit::require_main_thread();
+  return native_->loads->load_pending();
 }
 
 std::string WebView::url() const {

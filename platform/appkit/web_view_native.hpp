@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/appkit/main_frame_loads.hpp"
 #include "platform/web_view.hpp"
 
 @class CapsuleWebView;
@@ -19,7 +20,8 @@
 namespace capsule::platform {
 
 // The engine's view with its configuration, the delegates that carry out the host's policies,
-// the scheme handlers and the script-message receivers. Main thread only.
+// the scheme handlers, the script-message receivers and what follows its main-frame loads.
+// Main thread only.
 struct WebView::Native {
   Native(Window::Native& window, WebViewOptions view_options);
   ~Native();
@@ -36,6 +38,7 @@ struct WebView::Native {
   CapsuleWebViewDelegate* delegate = nil;                    // retained
   NSMutableArray* message_receivers = nil;                   // retained
   std::vector<std::string> message_handler_names;
+  std::optional<appkit::MainFrameLoads> loads;
 };
 
 }  // namespace capsule::platform

@@ -11,7 +11,7 @@
 #include "platform/gtk/main_frame_loads.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/mouse_navigation.hpp"
-#include "platform/gtk/response_policy.hpp"
+#include "platform/response_policy.hpp"
 #include "platform/gtk/script_dialog.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_native.hpp"
@@ -192,9 +192,9 @@ gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
       SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
       const char* disposition =
           headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
-      if (gtk::shows_response(disposition ? disposition : "",
-                              webkit_response_policy_decision_is_mime_type_supported(
-                                  response_decision))) {
+      if (shows_response(disposition ? disposition : "",
+                         webkit_response_policy_decision_is_mime_type_supported(
+                             response_decision))) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);

@@ -19,6 +19,16 @@ cleanup() {
 trap cleanup EXIT
 export HOME="$home" GNUSTEP_USER_ROOT="$home/GNUstep" TEMP="$home/tmp"
 mkdir -p "$GNUSTEP_USER_ROOT/Defaults"
+# GNUstep finds the user's folders (defaults, Application Support) under the home of the
+# password database, not HOME: the system's configuration, with the user's folders moved into
+# the test's home.
+export GNUSTEP_CONFIG_FILE="$home/GNUstep.conf"
+{
+  cat /etc/GNUstep/GNUstep.conf
+  echo "GNUSTEP_USER_CONFIG_FILE=$home/.GNUstep.conf"
+  echo "GNUSTEP_USER_DEFAULTS_DIR=$GNUSTEP_USER_ROOT/Defaults"
+  echo "GNUSTEP_USER_DIR_LIBRARY=$GNUSTEP_USER_ROOT/Library"
+} >"$GNUSTEP_CONFIG_FILE"
 # Private to the user, so GNUstep keeps its message ports in it directly.
 mkdir -m 700 "$TEMP"
 

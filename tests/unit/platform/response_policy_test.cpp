@@ -1,8 +1,8 @@
-#include "platform/gtk/response_policy.hpp"
+#include "platform/response_policy.hpp"
 
 #include <gtest/gtest.h>
 
-namespace capsule::platform::gtk {
+namespace capsule::platform {
 namespace {
 
 TEST(ResponsePolicy, AttachmentsAndUnshownTypesAreIgnored) {
@@ -36,4 +36,4 @@ TEST(ResponsePolicy, AttachmentsAndUnshownTypesAreIgnored) {
 }
 
 }  // namespace
-}  // namespace capsule::platform::gtk
+}  // namespace capsule::platform

@@ -1,6 +1,6 @@
-#include "platform/gtk/response_policy.hpp"
+#include "platform/response_policy.hpp"
 
-namespace capsule::platform::gtk {
+namespace capsule::platform {
 
 namespace {
 
@@ -34,4 +34,4 @@ bool shows_response(std::string_view content_disposition, bool type_is_shown) {
   return type_is_shown && !is_attachment(content_disposition);
 }
 
-}  // namespace capsule::platform::gtk
+}  // namespace capsule::platform

@@ -3,7 +3,7 @@
 #include <string_view>
 
 // Which frame responses the web view shows: plain rules, with no toolkit in them.
-namespace capsule::platform::gtk {
+namespace capsule::platform {
 
 // Whether a Content-Disposition value asks for a download: every type but "inline" does, as
 // recipients treat unknown types like "attachment". An empty value asks for nothing.
@@ -13,4 +13,4 @@ bool is_attachment(std::string_view content_disposition);
 // anything else is ignored, so the frame keeps its document and nothing is saved.
 bool shows_response(std::string_view content_disposition, bool type_is_shown);
 
-}  // namespace capsule::platform::gtk
+}  // namespace capsule::platform

@@ -1,0 +1,68 @@
+// Built on macOS only. Written against Apple's WebKit documentation (WKNavigationDelegate,
+// WKWebView's loadSimulatedRequest:responseHTMLString: and estimatedProgress); not yet built:
+// no WebKit headers exist on the Linux machines where this backend is developed, and only the
+// files without WebKit are checked there, under GNUstep.
+#pragma once
+
+#import <WebKit/WebKit.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/timer.hpp"
+#include "platform/web_view.hpp"
+
+namespace capsule::platform::appkit {
+
+// A load that has not finished by then shows the progress bar.
+inline constexpr std::chrono::milliseconds kProgressDelay{500};
+// A load that has committed nothing by then is stopped and counts as failed.
+inline constexpr std::chrono::seconds kLoadPatience{30};
+
+// Follows a view's main-frame loads, as its navigation delegate reports them: what the running
+// document was committed with, a thin progress bar over the top of the view while a load takes
+// long, a patience limit for loads that show nothing, and the view's load callbacks, with what
+// the host gives in place of a failed load. Main thread only.
+class MainFrameLoads {
+ public:
+  // `options` outlives this; its load callbacks are called.
+  MainFrameLoads(WKWebView* view, const WebViewOptions& options);
+  ~MainFrameLoads();
+  MainFrameLoads(const MainFrameLoads&) = delete;
+  MainFrameLoads& operator=(const MainFrameLoads&) = delete;
+
+  void started(WKNavigation* navigation);
+  void committed(WKNavigation* navigation);
+  void finished(WKNavigation* navigation);
+  void failed(WKNavigation* navigation, NSError* error);
+  void progressed();
+
+  void show_in_place(const std::string& html, const std::string& url);
+  // A page shown in place of a failed load reloads the URL that failed.
+  void reload();
+
+  const std::string& committed_url() const { return committed_url_; }
+  bool load_pending() const { return load_pending_; }
+
+ private:
+  void fail_with(LoadFailure failure, const std::string& url);
+  void show_progress();
+  void end_progress();
+
+  WKWebView* view_;  // not retained: it owns the delegate that calls this
+  const WebViewOptions& options_;
+  NSProgressIndicator* bar_;  // retained
+  Timer progress_delay_;
+  Timer patience_;
+  // The navigations of pages given in place of failed loads, which are not reported, and the
+  // URL the running one stands for. Compared only, never sent a message.
+  WKNavigation* in_place_ = nil;
+  std::string in_place_url_;
+  bool showing_in_place_ = false;
+  // The URL of the load between its start and its commit, for its failure.
+  std::string pending_url_;
+  std::string committed_url_;
+  bool load_pending_ = false;
+};
+
+}  // namespace capsule::platform::appkit

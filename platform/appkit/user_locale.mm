@@ -1,0 +1,19 @@
+#include "platform/user_locale.hpp"
+
+#include "platform/appkit/compat.hpp"
+#include "platform/appkit/locale_names.hpp"
+
+namespace capsule::platform {
+
+std::vector<std::string> user_language_names() {
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  std::vector<std::string> tags;
+  NSArray* preferred = [NSLocale preferredLanguages];
+  for (NSUInteger i = 0; i < [preferred count]; ++i) {
+    tags.emplace_back([[preferred objectAtIndex:i] UTF8String]);
+  }
+  [pool drain];
+  return appkit::locale_names_of(tags);
+}
+
+}  // namespace capsule::platform
