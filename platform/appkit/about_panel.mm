@@ -3,30 +3,26 @@
 #include <cstring>
 #include <string>
 
+#include "platform/appkit/strings.hpp"
+
 namespace capsule::platform::appkit {
-
-namespace {
-
-NSString* ns_string(const std::string& text) { return [NSString stringWithUTF8String:text.c_str()]; }
-
-}  // namespace
 
 NSImage* image_of(const AboutIcon& icon) {
   if (icon.width == 0 || icon.height == 0 || icon.rgba.size() != 4ull * icon.width * icon.height)
     return nil;
   // Non-premultiplied RGBA, as the model carries it; the representation owns a copy.
-  NSBitmapImageRep* pixels = [[NSBitmapImageRep alloc]
-      initWithBitmapDataPlanes:nullptr
-                    pixelsWide:icon.width
-                    pixelsHigh:icon.height
-                 bitsPerSample:8
-               samplesPerPixel:4
-                      hasAlpha:YES
-                      isPlanar:NO
-                colorSpaceName:NSDeviceRGBColorSpace
-                  bitmapFormat:CAPSULE_BITMAP_ALPHA_NONPREMULTIPLIED
-                   bytesPerRow:4 * icon.width
-                  bitsPerPixel:32];
+  NSBitmapImageRep* pixels =
+      [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:nullptr
+                                              pixelsWide:icon.width
+                                              pixelsHigh:icon.height
+                                           bitsPerSample:8
+                                         samplesPerPixel:4
+                                                hasAlpha:YES
+                                                isPlanar:NO
+                                          colorSpaceName:NSDeviceRGBColorSpace
+                                            bitmapFormat:CAPSULE_BITMAP_ALPHA_NONPREMULTIPLIED
+                                             bytesPerRow:4 * icon.width
+                                            bitsPerPixel:32];
   std::memcpy([pixels bitmapData], icon.rgba.data(), icon.rgba.size());
   NSImage* image = [[NSImage alloc] initWithSize:NSMakeSize(icon.width, icon.height)];
   [image addRepresentation:pixels];
@@ -41,7 +37,8 @@ NSDictionary* about_panel_options(const AboutData& about) {
   if (about.short_version)
     [options setObject:ns_string(*about.short_version) forKey:CAPSULE_ABOUT_APPLICATION_VERSION];
   if (about.version) [options setObject:ns_string(*about.version) forKey:CAPSULE_ABOUT_VERSION];
-  if (about.copyright) [options setObject:ns_string(*about.copyright) forKey:CAPSULE_ABOUT_COPYRIGHT];
+  if (about.copyright)
+    [options setObject:ns_string(*about.copyright) forKey:CAPSULE_ABOUT_COPYRIGHT];
   if (about.credits) {
     NSAttributedString* credits =
         [[[NSAttributedString alloc] initWithString:ns_string(*about.credits)] autorelease];

@@ -3,10 +3,10 @@
 #include "platform/appkit/about_panel.hpp"
 #include "platform/appkit/application_native.hpp"
 #include "platform/appkit/data_folder.hpp"
-#include "platform/appkit/guard.hpp"
 #include "platform/appkit/loop.hpp"
 #include "platform/appkit/main_thread.hpp"
 #include "platform/appkit/menu_bar.hpp"
+#include "platform/guard.hpp"
 #include "platform/main_thread.hpp"
 
 // Quit, from the menu or the system, sends terminate:, whose default ends the process with
@@ -58,11 +58,11 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   // The bundle's Info.plist names the application; the identity only fills in where it has none
   // (a program run outside a bundle).
   if (![[[NSBundle mainBundle] infoDictionary] objectForKey:@"CFBundleName"])
-    [[NSProcessInfo processInfo] setProcessName:[NSString stringWithUTF8String:identity.name.c_str()]];
+    [[NSProcessInfo processInfo]
+        setProcessName:[NSString stringWithUTF8String:identity.name.c_str()]];
   // Before anything else of AppKit: the shared application connects to the window server.
   NSApplication* application = [NSApplication sharedApplication];
-  Result<std::unique_ptr<Application>> created =
-      make_error("cannot connect to the window server");
+  Result<std::unique_ptr<Application>> created = make_error("cannot connect to the window server");
   if (application) {
     appkit::become_regular_application(application);
     auto native = std::make_unique<Native>();
@@ -94,7 +94,8 @@ Result<std::optional<OtherCopy>> Application::become_sole_copy() {
   std::error_code failure;
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace, failure);
-  if (failure) return make_error("cannot make " + folder.string() + " private: " + failure.message());
+  if (failure)
+    return make_error("cannot make " + folder.string() + " private: " + failure.message());
   native_->data_lock = std::move(*lock);
   return std::optional<OtherCopy>();
 }
@@ -105,7 +106,7 @@ void Application::run(std::function<void()> on_ready) {
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   [NSApp run];
   [pool drain];
-  if (auto failure = appkit::take_held_failure()) std::rethrow_exception(failure);
+  if (auto failure = take_held_failure()) std::rethrow_exception(failure);
 }
 
 void Application::quit() {

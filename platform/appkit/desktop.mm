@@ -11,22 +11,18 @@
 #include <functional>
 #include <string>
 
+#include "platform/appkit/strings.hpp"
+
 namespace capsule::platform {
 
 namespace {
 
+using appkit::ns_string;
+using appkit::utf8;
+
 // Long enough for Launch Services to start a program that is not yet running; short enough
 // not to hold a worker thread for long.
 constexpr int64_t kLaunchTimeoutSeconds = 10;
-
-NSString* ns_string(const std::string& text) {
-  NSString* s = [[[NSString alloc] initWithBytes:text.data()
-                                          length:text.size()
-                                        encoding:NSUTF8StringEncoding] autorelease];
-  return s ? s : @"";
-}
-
-std::string utf8(NSString* s) { return s ? std::string([s UTF8String]) : std::string(); }
 
 Result<NSURL*> url_of(const std::string& uri) {
   NSURL* url = [NSURL URLWithString:ns_string(uri)];
@@ -37,8 +33,8 @@ Result<NSURL*> url_of(const std::string& uri) {
 // Of the applications that open `url`, the one `application` names: by its bundle identifier
 // ("com.apple.TextEdit"), failing that by its file name without ".app" ("TextEdit"), failing
 // that by the name it shows. A name that fits several by the same rule is refused.
-Result<NSURL*> application_named(NSWorkspace* workspace, const std::string& application,
-                                 NSURL* url, const std::string& uri) {
+Result<NSURL*> application_named(NSWorkspace* workspace, const std::string& application, NSURL* url,
+                                 const std::string& uri) {
   NSString* name = ns_string(application);
   NSArray* able = [workspace URLsForApplicationsToOpenURL:url];
   NSFileManager* files = [NSFileManager defaultManager];

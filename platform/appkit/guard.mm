@@ -1,8 +1,8 @@
-#include "platform/appkit/guard.hpp"
+#include "platform/guard.hpp"
 
 #include "platform/appkit/loop.hpp"
 
-namespace capsule::platform::appkit {
+namespace capsule::platform {
 
 namespace {
 // Main thread only, like every callback that holds a failure.
@@ -12,9 +12,9 @@ std::exception_ptr held;
 void hold_failure(std::exception_ptr failure) {
   if (held) return;
   held = std::move(failure);
-  stop_loop();
+  appkit::stop_loop();
 }
 
 std::exception_ptr take_held_failure() { return std::exchange(held, nullptr); }
 
-}  // namespace capsule::platform::appkit
+}  // namespace capsule::platform

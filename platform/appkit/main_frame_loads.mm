@@ -8,21 +8,13 @@
 #include <utility>
 
 #include "platform/appkit/load_error.hpp"
+#include "platform/appkit/strings.hpp"
 
 namespace capsule::platform::appkit {
 
 namespace {
 
 constexpr CGFloat kBarHeight = 3;
-
-NSString* ns_string(const std::string& text) {
-  NSString* s = [[[NSString alloc] initWithBytes:text.data()
-                                          length:text.size()
-                                        encoding:NSUTF8StringEncoding] autorelease];
-  return s ? s : @"";
-}
-
-std::string utf8(NSString* s) { return s ? std::string([s UTF8String]) : std::string(); }
 
 // A determinate bar along the top edge, as wide as the view, hidden while nothing loads.
 NSProgressIndicator* new_progress_bar(WKWebView* view) {

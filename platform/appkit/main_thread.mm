@@ -6,8 +6,8 @@
 #include "base/fatal.hpp"
 #include "base/os_thread.hpp"
 #include "platform/appkit/compat.hpp"
-#include "platform/appkit/guard.hpp"
 #include "platform/appkit/main_thread.hpp"
+#include "platform/guard.hpp"
 
 namespace capsule::platform {
 
@@ -20,7 +20,7 @@ using Task = std::function<void()>;
 void run_task(void* context) {
   const std::unique_ptr<Task> task(static_cast<Task*>(context));
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-  appkit::guarded([&] { (*task)(); });
+  guarded([&] { (*task)(); });
   [pool drain];
 }
 

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "platform/appkit/about_panel.hpp"
-#include "platform/appkit/guard.hpp"
 #include "platform/appkit/menu_conventions.hpp"
+#include "platform/appkit/strings.hpp"
+#include "platform/guard.hpp"
 
 // Calls a custom item's action. The instance variable is untyped: gcc cannot encode a
 // std::function for the runtime.
@@ -29,7 +30,7 @@
 - (void)activate:(id)sender {
   // A local: the lambda must not reach the instance variable through self.
   auto* action = static_cast<std::function<void()>*>(action_);
-  capsule::platform::appkit::guarded([action] { (*action)(); });
+  capsule::platform::guarded([action] { (*action)(); });
 }
 @end
 
@@ -58,8 +59,6 @@
 namespace capsule::platform::appkit {
 
 namespace {
-
-NSString* ns_string(const std::string& text) { return [NSString stringWithUTF8String:text.c_str()]; }
 
 void set_key_equivalent(NSMenuItem* native, const MenuItem& item) {
   const auto key = key_equivalent(item);
@@ -95,8 +94,8 @@ NSMenuItem* native_item(const MenuItem& item, NSMutableArray* targets) {
   }
   [native setAction:NSSelectorFromString(ns_string(std::string(*standard_selector(*item.role))))];
   if (*item.role == Role::about && item.about) {
-    CapsuleAboutTarget* about =
-        [[[CapsuleAboutTarget alloc] initWithPanelOptions:about_panel_options(*item.about)] autorelease];
+    CapsuleAboutTarget* about = [[[CapsuleAboutTarget alloc]
+        initWithPanelOptions:about_panel_options(*item.about)] autorelease];
     [targets addObject:about];
     [native setTarget:about];
   }

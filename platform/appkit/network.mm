@@ -10,8 +10,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/appkit/guard.hpp"
 #include "platform/appkit/main_thread.hpp"
+#include "platform/guard.hpp"
 
 namespace capsule::platform {
 
@@ -37,7 +37,7 @@ struct NetworkWatch::Native {
       if (!watched->live) return;
       const bool now = nw_path_get_status(path) == nw_path_status_satisfied;
       const std::optional<bool> before = std::exchange(watched->available, now);
-      if (now && before == false) appkit::guarded([&] { watched->came_back(); });
+      if (now && before == false) guarded([&] { watched->came_back(); });
     });
     nw_path_monitor_start(monitor);
   }

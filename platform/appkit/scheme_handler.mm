@@ -11,12 +11,15 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/appkit/guard.hpp"
+#include "platform/appkit/strings.hpp"
+#include "platform/guard.hpp"
 #include "platform/main_thread.hpp"
 #include "platform/scheme.hpp"
 
 namespace {
 
+using capsule::platform::appkit::ns_string;
+using capsule::platform::appkit::utf8;
 using capsule::HttpRequest;
 using capsule::HttpResponse;
 using capsule::platform::BodyFailure;
@@ -37,15 +40,6 @@ struct TaskState {
     task = nil;
   }
 };
-
-NSString* ns_string(const std::string& text) {
-  NSString* s = [[[NSString alloc] initWithBytes:text.data()
-                                          length:text.size()
-                                        encoding:NSUTF8StringEncoding] autorelease];
-  return s ? s : @"";
-}
-
-std::string utf8(NSString* s) { return s ? std::string([s UTF8String]) : std::string(); }
 
 struct BodyOutcome {
   std::string body;  // complete when there is no failure
@@ -208,7 +202,7 @@ void read_then_handle(std::unique_ptr<WaitingRequest> waiting) {
   auto state = std::make_shared<TaskState>(task);
   _states[static_cast<void*>(task)] = state;
   const std::shared_ptr<const Scheme> scheme = _scheme;
-  capsule::platform::appkit::guarded([&] {
+  capsule::platform::guarded([&] {
     HttpRequest head = request_of(task);
     if (scheme->body && head.method == scheme->body->method) {
       return read_then_handle(

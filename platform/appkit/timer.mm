@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include "platform/appkit/compat.hpp"
-#include "platform/appkit/guard.hpp"
 #include "platform/appkit/main_thread.hpp"
+#include "platform/guard.hpp"
 
 // The NSTimer's target. A Timer's destruction invalidates its NSTimer first, so the Timer the
 // target names is alive whenever the run loop fires.
@@ -89,7 +89,7 @@ int Timer::fire(void* data) {
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   void* owner = timer_;
   int (*fire)(void*) = fire_;
-  capsule::platform::appkit::guarded([&] { fire(owner); });
+  capsule::platform::guarded([&] { fire(owner); });
   [pool drain];
 }
 @end

@@ -11,27 +11,21 @@
 #include <utility>
 
 #include "mouse_navigation_js.hpp"
-#include "platform/appkit/guard.hpp"
 #include "platform/appkit/main_thread.hpp"
 #include "platform/appkit/scheme_handler.hpp"
+#include "platform/appkit/strings.hpp"
 #include "platform/appkit/web_view_native.hpp"
 #include "platform/appkit/window_native.hpp"
+#include "platform/guard.hpp"
 #include "platform/response_policy.hpp"
 
 namespace {
 
+using capsule::platform::appkit::ns_string;
+using capsule::platform::appkit::utf8;
 using capsule::platform::DragEvent;
 using capsule::platform::WebView;
-using capsule::platform::appkit::guarded;
-
-NSString* ns_string(const std::string& text) {
-  NSString* s = [[[NSString alloc] initWithBytes:text.data()
-                                          length:text.size()
-                                        encoding:NSUTF8StringEncoding] autorelease];
-  return s ? s : @"";
-}
-
-std::string utf8(NSString* s) { return s ? std::string([s UTF8String]) : std::string(); }
+using capsule::platform::guarded;
 
 constexpr NSInteger kBackButton = 3;
 constexpr NSInteger kForwardButton = 4;
@@ -155,10 +149,10 @@ constexpr NSInteger kForwardButton = 4;
   }
   WebView::Native* owner = owner_;
   const std::string url = utf8([[[action request] URL] absoluteString]);
-  const bool allowed = owner && guarded([&] {
-                         return !owner->options.allow_navigation ||
-                                owner->options.allow_navigation(url);
-                       });
+  const bool allowed =
+      owner && guarded([&] {
+        return !owner->options.allow_navigation || owner->options.allow_navigation(url);
+      });
   decisionHandler(allowed ? WKNavigationActionPolicyAllow : WKNavigationActionPolicyCancel);
 }
 - (void)webView:(WKWebView*)webView
@@ -285,8 +279,7 @@ constexpr NSInteger kForwardButton = 4;
   NSAlert* alert = [self alertWithMessage:prompt];
   [alert addButtonWithTitle:@"OK"];
   [alert addButtonWithTitle:@"Cancel"];
-  NSTextField* field =
-      [[[NSTextField alloc] initWithFrame:NSMakeRect(0, 0, 260, 24)] autorelease];
+  NSTextField* field = [[[NSTextField alloc] initWithFrame:NSMakeRect(0, 0, 260, 24)] autorelease];
   [field setStringValue:defaultText ? defaultText : @""];
   [alert setAccessoryView:field];
   [[alert window] setInitialFirstResponder:field];
@@ -499,7 +492,9 @@ void WebView::evaluate_script_for_value(const std::string& source,
   appkit::require_main_thread();
   // WebKit hands back Foundation objects: the page turns the value into JSON text itself. The
   // source goes in as a string literal, run by an indirect eval for its completion value.
-  const std::string wrapped = "JSON.stringify((0, eval)(" + nlohmann::json(source).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "))";
+  const std::string wrapped =
+      "JSON.stringify((0, eval)(" +
+      nlohmann::json(source).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "))";
   auto callback = std::make_shared<std::function<void(Result<std::string>)>>(std::move(done));
   [native_->view evaluateJavaScript:ns_string(wrapped)
                   completionHandler:^(id result, NSError* error) {

@@ -2,10 +2,11 @@
 #include <utility>
 
 #include "platform/appkit/application_native.hpp"
-#include "platform/appkit/guard.hpp"
 #include "platform/appkit/main_thread.hpp"
 #include "platform/appkit/screen_geometry.hpp"
+#include "platform/appkit/strings.hpp"
 #include "platform/appkit/window_native.hpp"
+#include "platform/guard.hpp"
 
 // The window's own close path: -performClose: beeps instead of closing a window without a close
 // button, and the menu's Close Window must ask like the close button does on every window.
@@ -39,40 +40,40 @@
 - (BOOL)windowShouldClose:(id)sender {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
   if (!owner) return YES;
-  return capsule::platform::appkit::guarded([owner] { return owner->should_close(); }) ? YES : NO;
+  return capsule::platform::guarded([owner] { return owner->should_close(); }) ? YES : NO;
 }
 - (void)windowWillClose:(NSNotification*)notification {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
-  if (owner) capsule::platform::appkit::guarded([owner] { owner->will_close(); });
+  if (owner) capsule::platform::guarded([owner] { owner->will_close(); });
 }
 - (void)windowDidResize:(NSNotification*)notification {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
-  if (owner) capsule::platform::appkit::guarded([owner] { owner->report_resize(); });
+  if (owner) capsule::platform::guarded([owner] { owner->report_resize(); });
 }
 - (void)windowDidMove:(NSNotification*)notification {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
-  if (owner) capsule::platform::appkit::guarded([owner] { owner->report_move(); });
+  if (owner) capsule::platform::guarded([owner] { owner->report_move(); });
 }
 - (void)windowDidBecomeKey:(NSNotification*)notification {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
-  if (owner) capsule::platform::appkit::guarded([owner] { owner->report_focus(true); });
+  if (owner) capsule::platform::guarded([owner] { owner->report_focus(true); });
 }
 - (void)windowDidResignKey:(NSNotification*)notification {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
-  if (owner) capsule::platform::appkit::guarded([owner] { owner->report_focus(false); });
+  if (owner) capsule::platform::guarded([owner] { owner->report_focus(false); });
 }
 - (void)windowDidChangeBackingProperties:(NSNotification*)notification {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
-  if (owner) capsule::platform::appkit::guarded([owner] { owner->report_scale(); });
+  if (owner) capsule::platform::guarded([owner] { owner->report_scale(); });
 }
 - (void)windowDidChangeScreen:(NSNotification*)notification {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
-  if (owner) capsule::platform::appkit::guarded([owner] { owner->report_scale(); });
+  if (owner) capsule::platform::guarded([owner] { owner->report_scale(); });
 }
 // The system's appearance setting reaches every window; only a change of its own is reported.
 - (void)windowDidUpdate:(NSNotification*)notification {
   auto* owner = static_cast<capsule::platform::Window::Native*>(owner_);
-  if (owner) capsule::platform::appkit::guarded([owner] { owner->report_theme(); });
+  if (owner) capsule::platform::guarded([owner] { owner->report_theme(); });
 }
 @end
 
@@ -80,7 +81,7 @@ namespace capsule::platform {
 
 namespace {
 
-NSString* ns_string(const std::string& text) { return [NSString stringWithUTF8String:text.c_str()]; }
+using appkit::ns_string;
 
 NSUInteger style_of(const WindowOptions& options) {
   if (!options.decorations) return NSWindowStyleMaskBorderless;

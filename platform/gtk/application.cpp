@@ -3,13 +3,13 @@
 #include "platform/gtk/application_native.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gpu_device.hpp"
-#include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
 #include "platform/gtk/private_folders.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_icons.hpp"
 #include "platform/gtk/window_native.hpp"
+#include "platform/guard.hpp"
 #include "platform/main_thread.hpp"
 
 namespace capsule::platform {
@@ -87,7 +87,7 @@ void Application::run(std::function<void()> on_ready) {
     native_->signals.disconnect_all();
     native_->sole_copy->application.reset();
   }
-  if (auto failure = gtk::take_held_failure()) std::rethrow_exception(failure);
+  if (auto failure = take_held_failure()) std::rethrow_exception(failure);
 }
 
 void Application::quit() {

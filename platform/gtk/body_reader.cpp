@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gtk/gobject.hpp"
-#include "platform/gtk/guard.hpp"
+#include "platform/guard.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -57,8 +57,7 @@ void on_chunk(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
   guarded([&] {
     GError* raw_error = nullptr;
-    BytesPtr bytes(
-        g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
+    BytesPtr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
     const GErrorPtr error(raw_error);
     if (!bytes) return finish(std::move(read), BodyFailure::unreadable);
     const gsize size = g_bytes_get_size(bytes.get());

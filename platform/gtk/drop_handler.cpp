@@ -5,7 +5,7 @@
 
 #include "base/text.hpp"
 #include "platform/gtk/gobject.hpp"
-#include "platform/gtk/guard.hpp"
+#include "platform/guard.hpp"
 
 namespace capsule::platform::gtk {
 

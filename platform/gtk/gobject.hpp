@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gtk/compat.hpp"
-#include "platform/gtk/guard.hpp"
+#include "platform/guard.hpp"
 
 namespace capsule::platform::gtk {
 

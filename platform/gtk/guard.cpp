@@ -1,10 +1,10 @@
-#include "platform/gtk/guard.hpp"
+#include "platform/guard.hpp"
 
 #include <mutex>
 
 #include "platform/gtk/compat.hpp"
 
-namespace capsule::platform::gtk {
+namespace capsule::platform {
 
 namespace {
 std::mutex held_mutex;
@@ -25,4 +25,4 @@ std::exception_ptr take_held_failure() {
   return std::exchange(held, nullptr);
 }
 
-}  // namespace capsule::platform::gtk
+}  // namespace capsule::platform

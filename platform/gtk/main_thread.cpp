@@ -6,8 +6,8 @@
 #include "base/fatal.hpp"
 #include "base/os_thread.hpp"
 #include "platform/gtk/compat.hpp"
-#include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/guard.hpp"
 
 namespace capsule::platform {
 
@@ -18,7 +18,7 @@ std::atomic<std::thread::id> main_thread;
 using Task = std::function<void()>;
 
 gboolean run_task(gpointer data) {
-  gtk::guarded([&] { (*static_cast<Task*>(data))(); });
+  guarded([&] { (*static_cast<Task*>(data))(); });
   return G_SOURCE_REMOVE;
 }
 

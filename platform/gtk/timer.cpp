@@ -1,8 +1,8 @@
 #include "platform/timer.hpp"
 
 #include "platform/gtk/compat.hpp"
-#include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/guard.hpp"
 
 namespace capsule::platform {
 
@@ -29,7 +29,7 @@ int Timer::fire(void* data) {
   // The run may start the timer again, or destroy it.
   std::function<void()> run = std::move(timer->run_);
   timer->run_ = nullptr;
-  gtk::guarded([&] { run(); });
+  guarded([&] { run(); });
   return G_SOURCE_REMOVE;
 }
 

@@ -5,9 +5,9 @@
 
 #include "platform/gtk/body_reader.hpp"
 #include "platform/gtk/gobject.hpp"
-#include "platform/gtk/guard.hpp"
 #include "platform/gtk/private_folders.hpp"
 #include "platform/gtk/scheme_request.hpp"
+#include "platform/guard.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -47,17 +47,17 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
       return custom->handler(std::move(head), responder);
     }
     auto stream = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-    read_body_async(
-        stream.get(), custom->body->limit,
-        [request = GObjectRef<WebKitURISchemeRequest>::retain(request), scheme,
-         head = std::move(head), responder](BodyOutcome outcome) mutable {
-          // The view may have gone while the body was read.
-          const CustomScheme* reader = find_scheme(request.get(), scheme);
-          if (!reader) return;
-          if (outcome.failure) return responder.respond(reader->body->refusal(*outcome.failure));
-          head.body = std::move(outcome.body);
-          reader->handler(std::move(head), responder);
-        });
+    read_body_async(stream.get(), custom->body->limit,
+                    [request = GObjectRef<WebKitURISchemeRequest>::retain(request), scheme,
+                     head = std::move(head), responder](BodyOutcome outcome) mutable {
+                      // The view may have gone while the body was read.
+                      const CustomScheme* reader = find_scheme(request.get(), scheme);
+                      if (!reader) return;
+                      if (outcome.failure)
+                        return responder.respond(reader->body->refusal(*outcome.failure));
+                      head.body = std::move(outcome.body);
+                      reader->handler(std::move(head), responder);
+                    });
   });
 }
 

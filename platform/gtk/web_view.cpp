@@ -7,14 +7,14 @@
 #include "platform/gtk/drop_handler.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/gpu_device.hpp"
-#include "platform/gtk/guard.hpp"
 #include "platform/gtk/main_frame_loads.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/mouse_navigation.hpp"
-#include "platform/response_policy.hpp"
 #include "platform/gtk/script_dialog.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_native.hpp"
+#include "platform/guard.hpp"
+#include "platform/response_policy.hpp"
 
 namespace capsule::platform {
 
@@ -46,7 +46,7 @@ using ValueCallback = std::function<void(Result<std::string>)>;
 
 void on_script_value(GObject* view, GAsyncResult* result, gpointer done) {
   const std::unique_ptr<ValueCallback> callback(static_cast<ValueCallback*>(done));
-  gtk::guarded([&] {
+  guarded([&] {
     GError* raw_error = nullptr;
     auto value = gtk::GObjectRef<JSCValue>::adopt(
         webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
@@ -176,7 +176,7 @@ gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      const bool allowed = gtk::guarded(
+      const bool allowed = guarded(
           [&] { return !options.allow_navigation || options.allow_navigation(uri ? uri : ""); });
       if (allowed) {
         webkit_policy_decision_use(decision);
@@ -192,9 +192,9 @@ gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
       SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
       const char* disposition =
           headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
-      if (shows_response(disposition ? disposition : "",
-                         webkit_response_policy_decision_is_mime_type_supported(
-                             response_decision))) {
+      if (shows_response(
+              disposition ? disposition : "",
+              webkit_response_policy_decision_is_mime_type_supported(response_decision))) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);

@@ -4,12 +4,12 @@
 #include <type_traits>
 #include <utility>
 
-namespace capsule::platform::gtk {
+namespace capsule::platform {
 
-// C++ exceptions must not unwind through the toolkit's C frames. Every callback
-// entered from GLib runs its body through guarded(): the first failure is held
-// and the loop is stopped; Application::run rethrows it once the loop has ended.
-// Loop thread only.
+// C++ exceptions must not unwind through the toolkit's frames (GLib's C, AppKit's
+// Objective-C). Every callback entered from the toolkit or the engine runs its body through
+// guarded(): the first failure is held and the loop is stopped; Application::run rethrows it
+// once the loop has ended. Main thread only.
 void hold_failure(std::exception_ptr failure);
 std::exception_ptr take_held_failure();
 
@@ -24,4 +24,4 @@ auto guarded(Body&& body) noexcept {
   }
 }
 
-}  // namespace capsule::platform::gtk
+}  // namespace capsule::platform
