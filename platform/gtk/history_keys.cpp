@@ -2,26 +2,12 @@
 
 #include "history_keys_js.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/history_walk.hpp"
 
 namespace capsule::platform::gtk {
 
 namespace {
-
 constexpr auto kModifiers = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
-
-void on_dispatched(GObject* view, GAsyncResult* result, gpointer forward) {
-  GError* raw_error = nullptr;
-  auto value = GObjectRef<JSCValue>::adopt(webkit_web_view_call_async_javascript_function_finish(
-      WEBKIT_WEB_VIEW(view), result, &raw_error));
-  GErrorPtr error(raw_error);
-  if (!value || !jsc_value_is_boolean(value.get()) || !jsc_value_to_boolean(value.get())) return;
-  if (GPOINTER_TO_INT(forward)) {
-    webkit_web_view_go_forward(WEBKIT_WEB_VIEW(view));
-  } else {
-    webkit_web_view_go_back(WEBKIT_WEB_VIEW(view));
-  }
-}
-
 }  // namespace
 
 gboolean route_history_key(WebKitWebView* view, const GdkEventKey* event) {
@@ -39,7 +25,7 @@ gboolean route_history_key(WebKitWebView* view, const GdkEventKey* event) {
   const auto& body = embedded::history_keys_js;
   webkit_web_view_call_async_javascript_function(
       view, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),
-      nullptr, nullptr, nullptr, on_dispatched, GINT_TO_POINTER(right ? 1 : 0));
+      nullptr, nullptr, nullptr, walk_history_unless_cancelled, GINT_TO_POINTER(right ? 1 : 0));
   return TRUE;
 }
 

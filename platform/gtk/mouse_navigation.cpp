@@ -2,6 +2,7 @@
 
 #include "mouse_navigation_js.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/history_walk.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -56,21 +57,8 @@ void MouseNavigation::dispatch(const GdkEventButton* event, bool press) {
   const auto& body = embedded::mouse_navigation_js;
   webkit_web_view_call_async_javascript_function(
       view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),
-      nullptr, nullptr, nullptr, press ? nullptr : on_dispatched,
+      nullptr, nullptr, nullptr, press ? nullptr : walk_history_unless_cancelled,
       press ? nullptr : GINT_TO_POINTER(forward ? 1 : 0));
-}
-
-void MouseNavigation::on_dispatched(GObject* view, GAsyncResult* result, gpointer forward) {
-  GError* raw_error = nullptr;
-  auto value = GObjectRef<JSCValue>::adopt(webkit_web_view_call_async_javascript_function_finish(
-      WEBKIT_WEB_VIEW(view), result, &raw_error));
-  GErrorPtr error(raw_error);
-  if (!value || !jsc_value_is_boolean(value.get()) || !jsc_value_to_boolean(value.get())) return;
-  if (GPOINTER_TO_INT(forward)) {
-    webkit_web_view_go_forward(WEBKIT_WEB_VIEW(view));
-  } else {
-    webkit_web_view_go_back(WEBKIT_WEB_VIEW(view));
-  }
 }
 
 }  // namespace capsule::platform::gtk

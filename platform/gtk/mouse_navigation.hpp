@@ -17,7 +17,6 @@ class MouseNavigation {
 
  private:
   gboolean on_button(GtkWidget*, GdkEventButton* event);
-  static void on_dispatched(GObject* view, GAsyncResult* result, gpointer forward);
 
   void dispatch(const GdkEventButton* event, bool press);
 
