@@ -119,13 +119,12 @@ def app_in(lang, **kwargs):
                     "LC_MESSAGES": None}, **kwargs)
 
 
-class HangingService:
-    """Accepts connections on the service's port and answers none of them until released."""
+class RawService:
+    """Takes connections on the service's port and hands each to `take`, on a thread."""
 
     def __init__(self):
-        self.listener = socket.create_server(("127.0.0.1", SERVICE_PORT), reuse_port=False)
+        self.listener = socket.create_server(("127.0.0.1", SERVICE_PORT))
         self.connections = []
-        self.accepted = threading.Event()
         self.thread = threading.Thread(target=self._accept, daemon=True)
 
     def _accept(self):
@@ -134,8 +133,7 @@ class HangingService:
                 connection, _ = self.listener.accept()
             except OSError:
                 return
-            self.connections.append(connection)
-            self.accepted.set()
+            self.take(connection)
 
     def __enter__(self):
         self.thread.start()
@@ -150,32 +148,29 @@ class HangingService:
         self.thread.join()
 
 
-class ResettingService:
-    """Takes connections on the service's port and resets each at once, noting when."""
+class HangingService(RawService):
+    """Accepts connections and answers none of them until released."""
 
     def __init__(self):
-        self.listener = socket.create_server(("127.0.0.1", SERVICE_PORT))
+        super().__init__()
+        self.accepted = threading.Event()
+
+    def take(self, connection):
+        self.connections.append(connection)
+        self.accepted.set()
+
+
+class ResettingService(RawService):
+    """Resets each connection at once, noting when."""
+
+    def __init__(self):
+        super().__init__()
         self.times = []
-        self.thread = threading.Thread(target=self._accept, daemon=True)
 
-    def _accept(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            self.times.append(time.monotonic())
-            connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            connection.close()
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.listener.shutdown(socket.SHUT_RDWR)
-        self.listener.close()
-        self.thread.join()
+    def take(self, connection):
+        self.times.append(time.monotonic())
+        connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        connection.close()
 
 
 class ErrorPage(unittest.TestCase):
