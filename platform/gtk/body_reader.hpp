@@ -16,9 +16,10 @@ struct BodyOutcome {
   std::optional<BodyFailure> failure;
 };
 
-// Reads `stream` (null: an empty body) to its end in chunks, each an asynchronous read that
-// GIO runs off the main thread, and stops at the first error or once more than `limit` bytes
-// have come. `done` is called once, on the main thread's loop.
+// Reads `stream` (null: an empty body) to its end in chunks, never waiting on the main thread:
+// what a pollable stream already holds is read at once, the rest by asynchronous reads that
+// GIO runs off the main thread. Stops at the first error or once more than `limit` bytes have
+// come. `done` is called once, on the main thread: at once when the whole body was there.
 void read_body_async(GInputStream* stream, std::size_t limit,
                      std::function<void(BodyOutcome)> done);
 
