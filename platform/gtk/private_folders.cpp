@@ -42,7 +42,6 @@ void make_private_folder(const std::string& path) {
   GCharPtr parent(g_path_get_dirname(path.c_str()));
   g_mkdir_with_parents(parent.get(), 0755);
   if (mkdir(path.c_str(), 0700) != 0) chmod(path.c_str(), 0700);
-  tighten(path);
   private_folders().insert(path);
 }
 
