@@ -54,6 +54,7 @@ void MainFrameLoads::show_in_place(const std::string& html, const std::string& u
 void MainFrameLoads::on_load_changed(WebKitWebView*, WebKitLoadEvent event) {
   switch (event) {
     case WEBKIT_LOAD_STARTED:
+      load_pending_ = true;
       in_place_ = std::exchange(next_in_place_, false);
       out_of_patience_ = false;
       certificate_refused_ = false;
@@ -66,11 +67,17 @@ void MainFrameLoads::on_load_changed(WebKitWebView*, WebKitLoadEvent event) {
       });
       if (options_.main_frame_started) options_.main_frame_started();
       return;
-    case WEBKIT_LOAD_COMMITTED:
+    case WEBKIT_LOAD_COMMITTED: {
+      const char* uri = webkit_web_view_get_uri(view_);
+      committed_url_ = uri ? uri : "";
+      load_pending_ = false;
       patience_.cancel();
       if (!in_place_ && options_.main_frame_committed) options_.main_frame_committed();
       return;
+    }
     case WEBKIT_LOAD_FINISHED:
+      // Also the end of a load that failed or was cancelled before its commit.
+      load_pending_ = false;
       end_progress();
       return;
     case WEBKIT_LOAD_REDIRECTED:

@@ -28,6 +28,10 @@ class MainFrameLoads {
   // The bar, for the window to float over the view's top edge; hidden while nothing loads.
   GtkWidget* progress_bar() const { return bar_.get(); }
   void show_in_place(const std::string& html, const std::string& url);
+  // The URL the running document was committed with (a page given in place of a failed load
+  // has the failed URL), and whether a load is between its start and its commit.
+  const std::string& committed_url() const { return committed_url_; }
+  bool load_pending() const { return load_pending_; }
 
  private:
   void on_load_changed(WebKitWebView*, WebKitLoadEvent event);
@@ -48,6 +52,8 @@ class MainFrameLoads {
   // Why the current load fails when its error says only that it was stopped or refused.
   bool out_of_patience_ = false;
   bool certificate_refused_ = false;
+  std::string committed_url_;
+  bool load_pending_ = false;
   SignalConnections signals_;
 };
 

@@ -79,7 +79,6 @@ struct WebView::Native {
   GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*);
   gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request);
   void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason);
-  void on_load_changed(WebKitWebView*, WebKitLoadEvent event);
 
   WebViewOptions options;
   gtk::GObjectRef<WebKitUserContentManager> content_manager;
@@ -89,9 +88,6 @@ struct WebView::Native {
   std::optional<gtk::DropHandler> drop_handler;
   std::optional<gtk::MouseNavigation> mouse_navigation;
   std::optional<gtk::MainFrameLoads> main_frame_loads;
-  // The running document's URL, from its commit on; the engine's URI moves on at a load's start.
-  std::string committed_url;
-  bool load_pending = false;
 };
 
 WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
@@ -147,7 +143,6 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
   g_signal_connect(view.get(), "script-dialog", G_CALLBACK(gtk::show_script_dialog), nullptr);
   g_signal_connect(view.get(), "context-menu", G_CALLBACK(gtk::keep_working_context_items),
                    nullptr);
-  signals.connect<&Native::on_load_changed>(view.get(), "load-changed", this);
   if (options.on_drag) drop_handler.emplace(GTK_WIDGET(view.get()), options.on_drag);
   mouse_navigation.emplace(view.get());
   main_frame_loads.emplace(view.get(), options);
@@ -227,26 +222,6 @@ void WebView::Native::on_web_process_terminated(WebKitWebView*, WebKitWebProcess
   if (options.web_process_terminated) options.web_process_terminated();
 }
 
-void WebView::Native::on_load_changed(WebKitWebView*, WebKitLoadEvent event) {
-  switch (event) {
-    case WEBKIT_LOAD_STARTED:
-      load_pending = true;
-      break;
-    case WEBKIT_LOAD_COMMITTED: {
-      const char* uri = webkit_web_view_get_uri(view.get());
-      committed_url = uri ? uri : "";
-      load_pending = false;
-      break;
-    }
-    case WEBKIT_LOAD_FINISHED:
-      // Also the end of a load that failed or was cancelled before its commit.
-      load_pending = false;
-      break;
-    case WEBKIT_LOAD_REDIRECTED:
-      break;
-  }
-}
-
 Result<std::unique_ptr<WebView>> WebView::create(Window& window, WebViewOptions options) {
   gtk::require_main_thread();
   return std::unique_ptr<WebView>(
@@ -280,12 +255,12 @@ std::string WebView::url() const {
 
 std::string WebView::committed_url() const {
   gtk::require_main_thread();
-  return native_->committed_url;
+  return native_->main_frame_loads->committed_url();
 }
 
 bool WebView::load_pending() const {
   gtk::require_main_thread();
-  return native_->load_pending;
+  return native_->main_frame_loads->load_pending();
 }
 
 void WebView::evaluate_script(const std::string& source) {
