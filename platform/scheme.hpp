@@ -50,6 +50,8 @@ struct BodyRule {
   std::string method;
   std::size_t limit = 0;
   std::function<HttpResponse(BodyFailure)> refusal;
+  // Capacity the body string keeps past its end, for a reader that scans beyond the text.
+  std::size_t spare = 0;
 };
 
 struct CustomScheme {

@@ -6,6 +6,8 @@
 
 namespace capsule::bridge {
 
+static_assert(kPageJsonCheckSpare >= simdjson::SIMDJSON_PADDING);
+
 namespace {
 
 // Whether arrays and objects nest deeper than `limit` in `text`; brackets in strings do not
@@ -38,8 +40,7 @@ bool nests_deeper_than(std::string_view text, int limit) {
 // Whether `text` is JSON that nests at most kMaxPageJsonDepth levels deep. Some text within
 // the limit is refused too (objects count one level more here).
 bool is_shallow_json(const std::string& text) {
-  SizedJsonParser<kMaxPageJsonDepth> sized(text.size());
-  simdjson::dom::parser* parser = sized.get();
+  simdjson::dom::parser* parser = sized_json_parser<kMaxPageJsonDepth>(text.size());
   simdjson::dom::element root;
   // The string's own form reads the text in place when its spare capacity covers the parser's
   // padding, and copies it otherwise.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ Result<nlohmann::json> parse_page_json(std::string_view text);
 
 // Whether parse_page_json reads `text`, without building anything; the error is the one
 // parse_page_json gives. Text that is JSON is checked about twenty times faster than it is
-// read, so a call can be refused before its payload is read. A string with 64 bytes to spare
-// beyond its text is checked in place, any other through a copy.
+// read, so a call can be refused before its payload is read. A string with
+// kPageJsonCheckSpare bytes of capacity beyond its text is checked in place, any other through
+// a copy.
 Result<void> check_page_json(const std::string& text);
+inline constexpr std::size_t kPageJsonCheckSpare = 64;
 
 }  // namespace capsule::bridge

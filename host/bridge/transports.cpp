@@ -1,6 +1,7 @@
 #include "host/bridge/transports.hpp"
 
 #include "host/bridge/message_caller.hpp"
+#include "host/bridge/page_json.hpp"
 #include "host/bridge/reply.hpp"
 #include "host/bridge/scheme_request.hpp"
 #include "host/bridge/script_message.hpp"
@@ -23,7 +24,8 @@ platform::BodyRule ipc_body_rule() {
             return failure == platform::BodyFailure::too_large
                        ? scheme_text_response(413, "the request body is larger than 64 MiB")
                        : scheme_text_response(400, "the request body could not be read");
-          }};
+          },
+          kPageJsonCheckSpare};
 }
 
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,

@@ -47,11 +47,13 @@ struct BodyOutcome {
 };
 
 // The body as WebKit hands it over: in one piece for a fetch with a body, else as a stream,
-// read no further than one byte past `limit`. Blocks: called off the main thread.
-BodyOutcome read_body(NSURLRequest* request, std::size_t limit) {
+// read no further than one byte past `limit`, with the rule's spare capacity after it. Blocks:
+// called off the main thread.
+BodyOutcome read_body(NSURLRequest* request, std::size_t limit, std::size_t spare) {
   BodyOutcome outcome;
   if (NSData* data = [request HTTPBody]) {
     if ([data length] > limit) return {{}, BodyFailure::too_large};
+    outcome.body.reserve([data length] + spare);
     outcome.body.assign(static_cast<const char*>([data bytes]), [data length]);
     return outcome;
   }
@@ -73,6 +75,7 @@ BodyOutcome read_body(NSURLRequest* request, std::size_t limit) {
     outcome.body.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(read));
   }
   [stream close];
+  if (!outcome.failure) outcome.body.reserve(outcome.body.size() + spare);
   return outcome;
 }
 
@@ -162,10 +165,11 @@ struct WaitingRequest {
 void read_then_handle(std::unique_ptr<WaitingRequest> waiting) {
   NSURLRequest* request = [[waiting->state->task request] retain];
   const std::size_t limit = waiting->scheme->body->limit;
+  const std::size_t spare = waiting->scheme->body->spare;
   WaitingRequest* carried = waiting.release();
   dispatch_async(dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0), ^{
     @autoreleasepool {
-      BodyOutcome outcome = read_body(request, limit);
+      BodyOutcome outcome = read_body(request, limit, spare);
       [request release];
       // A task runs once; std::function would not take the pointer's owner.
       capsule::platform::post_to_main_thread([carried, outcome = std::move(outcome)]() mutable {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "platform/gtk/gobject.hpp"
 #include "platform/guard.hpp"
@@ -11,50 +10,66 @@ namespace capsule::platform::gtk {
 
 namespace {
 
-constexpr std::size_t kChunk = 256 * 1024;
+// Most bodies are small calls: the first read's room fits them without a large block.
+constexpr std::size_t kFirstRead = 16 * 1024;
+constexpr std::size_t kRead = 256 * 1024;
 
-struct BytesUnref {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using BytesPtr = std::unique_ptr<GBytes, BytesUnref>;
-
-// The chunks are joined only once the body is complete: a body that turns out too long never
-// costs more than the limit.
 struct BodyRead {
   GObjectRef<GInputStream> stream;
   std::size_t limit = 0;
+  std::size_t spare = 0;
   std::function<void(BodyOutcome)> done;
-  std::vector<BytesPtr> chunks;
-  std::size_t size = 0;
+  std::string body;
+  std::size_t size = 0;  // of `body`, the rest is room for the next read
 };
 
-void on_chunk(GObject* source, GAsyncResult* result, gpointer data);
+void on_read(GObject* source, GAsyncResult* result, gpointer data);
 
-// One byte past the limit tells a body that is too long from one that just fits.
-std::size_t next_chunk_size(const BodyRead& read) {
-  return std::min(kChunk, read.limit - read.size + 1);
+// Makes room for the next read, with the spare after it, and gives the read's size. One byte
+// past the limit tells a body that is too long from one that just fits. The string's own
+// growth doubles its capacity, so a large body is copied about once as it grows.
+std::size_t make_room(BodyRead& read) {
+  const std::size_t wanted =
+      std::min(read.size == 0 ? kFirstRead : kRead, read.limit - read.size + 1);
+  read.body.resize(read.size + wanted + read.spare);
+  return wanted;
 }
 
 void read_next(std::unique_ptr<BodyRead> read) {
-  const std::size_t wanted = next_chunk_size(*read);
+  const std::size_t wanted = make_room(*read);
   GInputStream* stream = read->stream.get();
-  g_input_stream_read_bytes_async(stream, wanted, G_PRIORITY_DEFAULT, nullptr, on_chunk,
-                                  read.release());
+  char* into = read->body.data() + read->size;
+  g_input_stream_read_async(stream, into, wanted, G_PRIORITY_DEFAULT, nullptr, on_read,
+                            read.release());
 }
 
 void finish(std::unique_ptr<BodyRead> read, std::optional<BodyFailure> failure) {
   BodyOutcome outcome;
   outcome.failure = failure;
   if (!failure) {
-    outcome.body.reserve(read->size);
-    for (const BytesPtr& chunk : read->chunks) {
-      gsize size = 0;
-      const auto* data = static_cast<const char*>(g_bytes_get_data(chunk.get(), &size));
-      outcome.body.append(data, size);
-    }
+    // Shrinking keeps the capacity, so the spare stays past the end.
+    read->body.resize(read->size);
+    outcome.body = std::move(read->body);
   }
-  read->chunks.clear();
   read->done(std::move(outcome));
+}
+
+// Takes `got` more bytes of a read; false once the read has ended, successfully or not.
+bool took(std::unique_ptr<BodyRead>& read, gssize got) {
+  if (got < 0) {
+    finish(std::move(read), BodyFailure::unreadable);
+    return false;
+  }
+  if (got == 0) {
+    finish(std::move(read), std::nullopt);
+    return false;
+  }
+  read->size += static_cast<std::size_t>(got);
+  if (read->size > read->limit) {
+    finish(std::move(read), BodyFailure::too_large);
+    return false;
+  }
+  return true;
 }
 
 // The engine hands a body it already holds as a memory stream, which can be read without
@@ -63,50 +78,35 @@ void finish(std::unique_ptr<BodyRead> read, std::optional<BodyFailure> failure) 
 void read_available_then_rest(std::unique_ptr<BodyRead> read) {
   auto* stream = G_POLLABLE_INPUT_STREAM(read->stream.get());
   while (true) {
-    const std::size_t wanted = next_chunk_size(*read);
-    auto* buffer = static_cast<char*>(g_malloc(wanted));
+    const std::size_t wanted = make_room(*read);
     GError* raw_error = nullptr;
-    const gssize got =
-        g_pollable_input_stream_read_nonblocking(stream, buffer, wanted, nullptr, &raw_error);
+    const gssize got = g_pollable_input_stream_read_nonblocking(
+        stream, read->body.data() + read->size, wanted, nullptr, &raw_error);
     const GErrorPtr error(raw_error);
-    if (got <= 0) g_free(buffer);
     if (got < 0 && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
       return read_next(std::move(read));
     }
-    if (got < 0) return finish(std::move(read), BodyFailure::unreadable);
-    if (got == 0) return finish(std::move(read), std::nullopt);
-    const auto size = static_cast<std::size_t>(got);
-    if (size > read->limit - read->size) {
-      g_free(buffer);
-      return finish(std::move(read), BodyFailure::too_large);
-    }
-    read->size += size;
-    read->chunks.emplace_back(g_bytes_new_take(g_realloc(buffer, size), size));
+    if (!took(read, got)) return;
   }
 }
 
-void on_chunk(GObject* source, GAsyncResult* result, gpointer data) {
+void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
   guarded([&] {
     GError* raw_error = nullptr;
-    BytesPtr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
+    const gssize got = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &raw_error);
     const GErrorPtr error(raw_error);
-    if (!bytes) return finish(std::move(read), BodyFailure::unreadable);
-    const gsize size = g_bytes_get_size(bytes.get());
-    if (size == 0) return finish(std::move(read), std::nullopt);
-    if (size > read->limit - read->size) return finish(std::move(read), BodyFailure::too_large);
-    read->size += size;
-    read->chunks.push_back(std::move(bytes));
-    read_next(std::move(read));
+    if (took(read, got)) read_next(std::move(read));
   });
 }
 
 }  // namespace
 
-void read_body_async(GInputStream* stream, std::size_t limit,
+void read_body_async(GInputStream* stream, std::size_t limit, std::size_t spare,
                      std::function<void(BodyOutcome)> done) {
   auto read = std::make_unique<BodyRead>();
   read->limit = limit;
+  read->spare = spare;
   read->done = std::move(done);
   if (!stream) return finish(std::move(read), std::nullopt);
   read->stream = GObjectRef<GInputStream>::retain(stream);

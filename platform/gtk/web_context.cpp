@@ -47,7 +47,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
       return custom->handler(std::move(head), responder);
     }
     auto stream = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-    read_body_async(stream.get(), custom->body->limit,
+    read_body_async(stream.get(), custom->body->limit, custom->body->spare,
                     [request = GObjectRef<WebKitURISchemeRequest>::retain(request), scheme,
                      head = std::move(head), responder](BodyOutcome outcome) mutable {
                       // The view may have gone while the body was read.

@@ -1,4 +1,5 @@
 #include "host/bridge/page_json.hpp"
+#include "host/bridge/sized_json_parser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,28 @@ TEST(PageJson, CheckingAgreesWithReading) {
     if (!read.ok()) {
       EXPECT_EQ(checked.error().message, read.error().message) << label;
     }
+  }
+}
+
+// The thread's parser grows for a large text, goes back with the next usual one, and keeps the
+// depth limit at every size.
+TEST(PageJson, TheThreadsParserFollowsTheTextsSize) {
+  const std::string padding(3 << 20, ' ');
+  const struct {
+    std::string text;
+    bool accepted;
+    std::size_t capacity;
+  } steps[] = {
+      {nested(129, false), false, kUsualJsonParserCapacity},
+      {nested(129, false) + padding, false, padding.size() + 258},
+      {nested(128, false) + padding, true, padding.size() + 258},
+      {nested(129, false), false, kUsualJsonParserCapacity},
+      {nested(128, false), true, kUsualJsonParserCapacity},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(check_page_json(step.text).ok(), step.accepted) << step.text.size();
+    EXPECT_EQ(sized_json_parser<kMaxPageJsonDepth>(step.text.size())->capacity(), step.capacity)
+        << step.text.size();
   }
 }
 

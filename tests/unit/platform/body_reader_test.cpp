@@ -57,10 +57,12 @@ GObjectRef<GInputStream> memory(const std::string& text) {
                                           static_cast<gssize>(text.size()), g_free));
 }
 
+constexpr std::size_t kSpare = 64;
+
 BodyOutcome read_all(GInputStream* stream, std::size_t limit) {
   std::optional<BodyOutcome> outcome;
   int calls = 0;
-  read_body_async(stream, limit, [&](BodyOutcome o) {
+  read_body_async(stream, limit, kSpare, [&](BodyOutcome o) {
     ++calls;
     outcome = std::move(o);
   });
@@ -69,7 +71,7 @@ BodyOutcome read_all(GInputStream* stream, std::size_t limit) {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
   EXPECT_EQ(calls, 1);
-  return *outcome;
+  return std::move(*outcome);
 }
 
 constexpr std::size_t kKiB = 1024;
@@ -99,6 +101,9 @@ TEST(BodyReader, ReadsWholeBodiesWithinTheLimitAndRefusesTheRest) {
     EXPECT_EQ(outcome.failure, c.failure) << c.name;
     EXPECT_EQ(outcome.body.size(), c.body.size()) << c.name;
     EXPECT_TRUE(outcome.body == c.body) << c.name;
+    if (!c.body.empty()) {
+      EXPECT_GE(outcome.body.capacity() - outcome.body.size(), kSpare) << c.name;
+    }
   }
 }
 
