@@ -1,6 +1,6 @@
 // JSON text as a page sends it: the depth limit refuses exactly the JSON that nests deeper
 // than it, and lets no text through that the reader refuses; the check without reading agrees
-// with reading, error text included.
+// with reading, error text included; the value read is the reader's own.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     CAPSULE_FUZZ_CHECK(parsed.ok() == (events.deepest <= capsule::bridge::kMaxPageJsonDepth));
   }
+  if (parsed.ok()) CAPSULE_FUZZ_CHECK(parsed->dump() == nlohmann::json::parse(text).dump());
   const auto checked = capsule::bridge::check_page_json(std::string(text));
   CAPSULE_FUZZ_CHECK(checked.ok() == parsed.ok());
   CAPSULE_FUZZ_CHECK(checked.ok() || checked.error().message == parsed.error().message);

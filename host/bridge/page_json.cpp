@@ -1,5 +1,6 @@
 #include "host/bridge/page_json.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "host/bridge/sized_json_parser.hpp"
@@ -37,29 +38,66 @@ bool nests_deeper_than(std::string_view text, int limit) {
   return false;
 }
 
-// Whether `text` is JSON that nests at most kMaxPageJsonDepth levels deep. Some text within
-// the limit is refused too (objects count one level more here).
-bool is_shallow_json(const std::string& text) {
-  simdjson::dom::parser* parser = sized_json_parser<kMaxPageJsonDepth>(text.size());
-  simdjson::dom::element root;
-  // The string's own form reads the text in place when its spare capacity covers the parser's
-  // padding, and copies it otherwise.
-  return parser != nullptr && parser->parse(text).get(root) == simdjson::SUCCESS;
+using PageJsonParser = SizedJsonParser<kMaxPageJsonDepth>;
+
+// Whether the checker parses `text` into `root`, which lives as long as `sized`: JSON that
+// nests at most kMaxPageJsonDepth levels deep. Some text within the limit is refused too
+// (objects count one level more here), and some text the reader takes (a NUL byte after the
+// value, integers beyond 64 bits). Text with the parser's padding after it is read in place,
+// other text through a copy.
+bool checker_parses(PageJsonParser& sized, std::string_view text, bool padded,
+                    simdjson::dom::element& root) {
+  simdjson::dom::parser* parser = sized.get();
+  return parser != nullptr &&
+         parser->parse(text.data(), text.size(), !padded).get(root) == simdjson::SUCCESS;
 }
 
-}  // namespace
-
-Result<void> check_page_json(const std::string& text) {
-  // The checker refuses some text that the reader takes (a NUL byte after the value, integers
-  // beyond 64 bits, objects at the depth limit) and takes none that the reader refuses; only
-  // the reader knows its error.
-  if (is_shallow_json(text)) return {};
-  auto read = parse_page_json(text);
-  if (!read) return read.error();
-  return {};
+// What `element` holds, as the type it has.
+template <typename T>
+T held(simdjson::dom::element element) {
+  T value{};
+  [[maybe_unused]] const simdjson::error_code type_error = element.get(value);
+  return value;
 }
 
-Result<nlohmann::json> parse_page_json(std::string_view text) {
+// The value the reader builds from the text `element` was parsed from. The reader makes
+// integers without a sign unsigned, and keeps the last of a repeated member.
+nlohmann::json value_of(simdjson::dom::element element) {
+  using simdjson::dom::element_type;
+  switch (element.type()) {
+    case element_type::ARRAY: {
+      const auto array = held<simdjson::dom::array>(element);
+      nlohmann::json out = nlohmann::json::array();
+      auto& items = out.get_ref<nlohmann::json::array_t&>();
+      items.reserve(array.size());
+      for (const simdjson::dom::element item : array) items.push_back(value_of(item));
+      return out;
+    }
+    case element_type::OBJECT: {
+      nlohmann::json out = nlohmann::json::object();
+      auto& members = out.get_ref<nlohmann::json::object_t&>();
+      for (const auto field : held<simdjson::dom::object>(element)) {
+        members.insert_or_assign(std::string(field.key), value_of(field.value));
+      }
+      return out;
+    }
+    case element_type::INT64: {
+      const auto number = held<std::int64_t>(element);
+      if (number >= 0) return static_cast<std::uint64_t>(number);
+      return number;
+    }
+    case element_type::UINT64: return held<std::uint64_t>(element);
+    case element_type::DOUBLE: return held<double>(element);
+    case element_type::STRING: return std::string(held<std::string_view>(element));
+    case element_type::BOOL: return held<bool>(element);
+    case element_type::NULL_VALUE: break;
+  }
+  return nullptr;
+}
+
+// The JSON reader itself, for text the checker refuses: it takes some of it, and gives the
+// error for the rest.
+Result<nlohmann::json> read_page_json(std::string_view text) {
   // Checked before reading: the reader's own depth callback makes it more than twice as slow.
   if (nests_deeper_than(text, kMaxPageJsonDepth)) {
     return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
@@ -70,6 +108,27 @@ Result<nlohmann::json> parse_page_json(std::string_view text) {
     // Not only parse_error: a number beyond the range of a double throws out_of_range.
     return make_error(e.what());
   }
+}
+
+}  // namespace
+
+Result<void> check_page_json(const std::string& text) {
+  PageJsonParser sized(text.size());
+  simdjson::dom::element root;
+  const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+  if (checker_parses(sized, text, padded, root)) return {};
+  auto read = read_page_json(text);
+  if (!read) return read.error();
+  return {};
+}
+
+Result<nlohmann::json> parse_page_json(std::string_view text) {
+  // The checker's parse and a walk over it build the value several times faster than the
+  // reader does.
+  PageJsonParser sized(text.size());
+  simdjson::dom::element root;
+  if (checker_parses(sized, text, false, root)) return value_of(root);
+  return read_page_json(text);
 }
 
 }  // namespace capsule::bridge

@@ -142,7 +142,8 @@ std::optional<HttpHeaders> usual_headers(std::optional<dom::element> options) {
 // any other message, including every one that request_from_message refuses. The payload stays
 // text. The last of a repeated field counts, as in the reader's value.
 std::optional<InvokeRequest> usual_request(std::string_view message) {
-  dom::parser* parser = sized_json_parser<kMaxPageJsonDepth>(message.size());
+  SizedJsonParser<kMaxPageJsonDepth> sized(message.size());
+  dom::parser* parser = sized.get();
   dom::object object;
   if (parser == nullptr ||
       parser->parse(message.data(), message.size()).get(object) != simdjson::SUCCESS) {

@@ -103,6 +103,33 @@ TEST(PageJson, CheckingAgreesWithReading) {
   }
 }
 
+// The value is the reader's own, number types included.
+TEST(PageJson, ValuesAreTheReaders) {
+  const std::string cases[] = {
+      "0", "5", "-5", "18446744073709551615", "9223372036854775807", "9223372036854775808",
+      "-9223372036854775808", "1.0", "-0.0", "1e2", "0.1", "1e-400", "-1e-400",
+      "1.7976931348623157e308", "4.9e-324", "true", "null", "\"\"", "[]", "{}",
+      "\"\\u00e9\\ud83d\\ude00\\u0000\\n\"", " {\"b\": [1, -1, 1.5], \"a\": {\"a\": 1, \"a\": 2}} ",
+  };
+  for (const std::string& text : cases) {
+    const auto read = parse_page_json(text);
+    ASSERT_TRUE(read.ok()) << text;
+    const nlohmann::json expected = nlohmann::json::parse(text);
+    EXPECT_EQ(read->dump(), expected.dump()) << text;
+    EXPECT_EQ(read->type(), expected.type()) << text;
+    if (read->is_object() && read->contains("b")) {
+      for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*read)["b"][i].type(), expected["b"][i].type());
+    }
+  }
+  // Longer than the thread's parser keeps: a parser of its own, alive while the value is built.
+  const std::string longest = "[\"" + std::string(17 << 20, 'x') + "\",1]";
+  EXPECT_EQ(parse_page_json(longest)->dump(), longest);
+  // The one difference: the checker does not see the sign of a zero integer, which the reader
+  // keeps only in the number's type (signed for "-0"); value and text are the same.
+  EXPECT_EQ(parse_page_json("-0")->dump(), "0");
+  EXPECT_EQ(*parse_page_json("-0"), nlohmann::json::parse("-0"));
+}
+
 // The thread's parser grows for a large text, goes back with the next usual one, and keeps the
 // depth limit at every size.
 TEST(PageJson, TheThreadsParserFollowsTheTextsSize) {
@@ -112,16 +139,16 @@ TEST(PageJson, TheThreadsParserFollowsTheTextsSize) {
     bool accepted;
     std::size_t capacity;
   } steps[] = {
-      {nested(129, false), false, kUsualJsonParserCapacity},
+      {nested(129, false), false, SizedJsonParser<kMaxPageJsonDepth>::kUsualCapacity},
       {nested(129, false) + padding, false, padding.size() + 258},
       {nested(128, false) + padding, true, padding.size() + 258},
-      {nested(129, false), false, kUsualJsonParserCapacity},
-      {nested(128, false), true, kUsualJsonParserCapacity},
+      {nested(129, false), false, SizedJsonParser<kMaxPageJsonDepth>::kUsualCapacity},
+      {nested(128, false), true, SizedJsonParser<kMaxPageJsonDepth>::kUsualCapacity},
   };
   for (const auto& step : steps) {
     EXPECT_EQ(check_page_json(step.text).ok(), step.accepted) << step.text.size();
-    EXPECT_EQ(sized_json_parser<kMaxPageJsonDepth>(step.text.size())->capacity(), step.capacity)
-        << step.text.size();
+    SizedJsonParser<kMaxPageJsonDepth> sized(step.text.size());
+    EXPECT_EQ(sized.get()->capacity(), step.capacity) << step.text.size();
   }
 }
 
