@@ -58,12 +58,13 @@ __TEMPLATE_freeze_prototype__;
       : `${protocol}://localhost/${path}`;
   }
 
+  // One array for every id: each is read as soon as it is drawn.
+  const drawn = new Uint32Array(1);
   function newCallbackId() {
-    const value = new Uint32Array(1);
     do {
-      apply(getRandomValues, crypto, [value]);
-    } while (apply(mapHas, callbacks, [value[0]]));
-    return value[0];
+      apply(getRandomValues, crypto, [drawn]);
+    } while (apply(mapHas, callbacks, [drawn[0]]));
+    return drawn[0];
   }
 
   function transformCallback(callback, once = false) {
@@ -98,12 +99,12 @@ __TEMPLATE_freeze_prototype__;
   // Calls wait here only when the ipc member is missing, i.e. the scripts ran out of order.
   const waiting = [];
   let poll = null;
-  function whenIpcReady(send) {
+  function sendWhenIpcReady(message) {
     if ('ipc' in internals) {
-      send();
+      internals.ipc(message);
       return;
     }
-    waiting[waiting.length] = send;
+    waiting[waiting.length] = message;
     if (poll !== null) return;
     poll = apply(setInterval, window, [
       () => {
@@ -111,24 +112,38 @@ __TEMPLATE_freeze_prototype__;
         apply(clearInterval, window, [poll]);
         poll = null;
         const queued = waiting.length;
-        for (let i = 0; i < queued; i++) waiting[i]();
+        for (let i = 0; i < queued; i++) internals.ipc(waiting[i]);
         waiting.length = 0;
       },
       50,
     ]);
   }
 
+  // Registers its two callbacks itself, without transformCallback's wrappers: whichever runs
+  // first removes both.
   function invoke(cmd, payload = {}, options) {
     return new Promise((resolve, reject) => {
-      const callback = transformCallback((result) => {
-        resolve(result);
-        unregisterCallback(error);
-      }, true);
-      const error = transformCallback((failure) => {
-        reject(failure);
-        unregisterCallback(callback);
-      }, true);
-      whenIpcReady(() => internals.ipc({ cmd, callback, error, payload, options }));
+      const settle = () => {
+        apply(mapDelete, callbacks, [callback]);
+        apply(mapDelete, callbacks, [error]);
+      };
+      const callback = newCallbackId();
+      apply(mapSet, callbacks, [
+        callback,
+        (result) => {
+          settle();
+          resolve(result);
+        },
+      ]);
+      const error = newCallbackId();
+      apply(mapSet, callbacks, [
+        error,
+        (failure) => {
+          settle();
+          reject(failure);
+        },
+      ]);
+      sendWhenIpcReady({ cmd, callback, error, payload, options });
     });
   }
 
