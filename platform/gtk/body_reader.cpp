@@ -47,9 +47,16 @@ void finish(std::unique_ptr<BodyRead> read, std::optional<BodyFailure> failure) 
   BodyOutcome outcome;
   outcome.failure = failure;
   if (!failure) {
-    // Shrinking keeps the capacity, so the spare stays past the end.
+    // Shrinking keeps the capacity, so the spare stays past the end. A body much smaller than
+    // its room (most calls, in the first read's) moves on in a string of its own size, as a
+    // call may wait a while.
     read->body.resize(read->size);
-    outcome.body = std::move(read->body);
+    if (read->body.capacity() > 2 * (read->size + read->spare)) {
+      outcome.body.reserve(read->size + read->spare);
+      outcome.body.assign(read->body);
+    } else {
+      outcome.body = std::move(read->body);
+    }
   }
   read->done(std::move(outcome));
 }

@@ -88,6 +88,7 @@ TEST(BodyReader, ReadsWholeBodiesWithinTheLimitAndRefusesTheRest) {
       {"no body", {}, 10, std::nullopt, ""},
       {"empty", memory(""), 10, std::nullopt, ""},
       {"short", memory("hello"), 10, std::nullopt, "hello"},
+      {"short, far below the limit", memory("hello"), 1024 * kKiB, std::nullopt, "hello"},
       {"several chunks, exactly the limit", memory(big), big.size(), std::nullopt, big},
       {"one byte over", memory(big), big.size() - 1, BodyFailure::too_large, ""},
       {"far over a small limit", memory(big), 5, BodyFailure::too_large, ""},
@@ -101,8 +102,10 @@ TEST(BodyReader, ReadsWholeBodiesWithinTheLimitAndRefusesTheRest) {
     EXPECT_EQ(outcome.failure, c.failure) << c.name;
     EXPECT_EQ(outcome.body.size(), c.body.size()) << c.name;
     EXPECT_TRUE(outcome.body == c.body) << c.name;
+    // The spare after the body, and not much more room than that.
     if (!c.body.empty()) {
       EXPECT_GE(outcome.body.capacity() - outcome.body.size(), kSpare) << c.name;
+      EXPECT_LE(outcome.body.capacity(), 2 * (outcome.body.size() + kSpare)) << c.name;
     }
   }
 }
