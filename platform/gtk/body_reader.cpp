@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kFirstRead = 16 * 1024;
 constexpr std::size_t kRead = 256 * 1024;
 
+// The body is read straight into the string that is handed on: a large body is written to
+// memory once, instead of into chunks joined at the end, whose fresh pages cost more than the
+// copies themselves.
 struct BodyRead {
   GObjectRef<GInputStream> stream;
   std::size_t limit = 0;

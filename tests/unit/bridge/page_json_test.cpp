@@ -1,9 +1,10 @@
 #include "host/bridge/page_json.hpp"
-#include "host/bridge/sized_json_parser.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "host/bridge/sized_json_parser.hpp"
 
 namespace capsule::bridge {
 namespace {
@@ -118,7 +119,9 @@ TEST(PageJson, ValuesAreTheReaders) {
     EXPECT_EQ(read->dump(), expected.dump()) << text;
     EXPECT_EQ(read->type(), expected.type()) << text;
     if (read->is_object() && read->contains("b")) {
-      for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*read)["b"][i].type(), expected["b"][i].type());
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ((*read)["b"][i].type(), expected["b"][i].type()) << text;
+      }
     }
   }
   // Longer than the thread's parser keeps: a parser of its own, alive while the value is built.
