@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,11 @@ struct DragEvent {
 
 // Why a main-frame load showed nothing, in the user's terms.
 enum class LoadFailure { no_network, unreachable, certificate, timed_out };
+
+// Every backend's main-frame loads: one not finished by kProgressDelay shows a progress bar,
+// and one that has committed nothing by kLoadPatience is stopped and fails as timed_out.
+inline constexpr std::chrono::milliseconds kProgressDelay{500};
+inline constexpr std::chrono::seconds kLoadPatience{30};
 
 // Every callback is called on the main thread, and never after the web view is gone.
 struct WebViewOptions {

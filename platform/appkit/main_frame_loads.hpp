@@ -6,18 +6,12 @@
 
 #import <WebKit/WebKit.h>
 
-#include <chrono>
 #include <string>
 
 #include "platform/timer.hpp"
 #include "platform/web_view.hpp"
 
 namespace capsule::platform::appkit {
-
-// A load that has not finished by then shows the progress bar.
-inline constexpr std::chrono::milliseconds kProgressDelay{500};
-// A load that has committed nothing by then is stopped and counts as failed.
-inline constexpr std::chrono::seconds kLoadPatience{30};
 
 // Follows a view's main-frame loads, as its navigation delegate reports them: what the running
 // document was committed with, a thin progress bar over the top of the view while a load takes

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 
 #include "platform/gtk/compat.hpp"
@@ -9,11 +8,6 @@
 #include "platform/web_view.hpp"
 
 namespace capsule::platform::gtk {
-
-// A load that has not finished by then shows the progress bar.
-inline constexpr std::chrono::milliseconds kProgressDelay{500};
-// A load that has committed nothing by then is stopped and counts as failed.
-inline constexpr std::chrono::seconds kLoadPatience{30};
 
 // Follows a view's main-frame loads: a thin progress bar over the top of the view while a load
 // takes long, a patience limit for loads that show nothing, and the view's load callbacks,
