@@ -1,6 +1,7 @@
 // JSON text as a page sends it: the depth limit refuses exactly the JSON that nests deeper
 // than it, and lets no text through that the reader refuses; the check without reading agrees
-// with reading, error text included; the value read is the reader's own.
+// with reading, error text included; the value read is the reader's own, and the writer
+// writes it as the reader's writer does.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "host/bridge/page_json.hpp"
+#include "plugin_api/json_text.hpp"
 
 namespace {
 
@@ -60,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     CAPSULE_FUZZ_CHECK(parsed.ok() == (events.deepest <= capsule::bridge::kMaxPageJsonDepth));
   }
-  if (parsed.ok()) CAPSULE_FUZZ_CHECK(parsed->dump() == nlohmann::json::parse(text).dump());
+  if (parsed.ok()) {
+    const std::string dumped = parsed->dump();
+    CAPSULE_FUZZ_CHECK(dumped == nlohmann::json::parse(text).dump());
+    CAPSULE_FUZZ_CHECK(capsule::bridge::write_json(*parsed) == dumped);
+  }
   const auto checked = capsule::bridge::check_page_json(std::string(text));
   CAPSULE_FUZZ_CHECK(checked.ok() == parsed.ok());
   CAPSULE_FUZZ_CHECK(checked.ok() || checked.error().message == parsed.error().message);

@@ -1,5 +1,6 @@
 #include "plugin_api/invoke_response.hpp"
 
+#include "plugin_api/json_text.hpp"
 #include "plugin_api/json_value.hpp"
 
 namespace capsule::bridge {
@@ -7,7 +8,7 @@ namespace capsule::bridge {
 namespace {
 // Error texts may quote bytes of the page's input; they are never refused.
 std::string dump_lossy(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return write_json(value, nlohmann::json::error_handler_t::replace);
 }
 }  // namespace
 
@@ -21,7 +22,7 @@ InvokeResponse error_value_response(const nlohmann::json& value) {
 
 InvokeResponse ok_response(const nlohmann::json& value) {
   try {
-    return ResponseBody::json_text(value.dump());
+    return ResponseBody::json_text(write_json(value));
   } catch (const nlohmann::json::exception& e) {
     return error_response(e.what());
   }

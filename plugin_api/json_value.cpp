@@ -1,10 +1,7 @@
 #include "plugin_api/json_value.hpp"
 
-#include <iterator>
-
-#include <fmt/format.h>
-
 #include "base/text.hpp"
+#include "plugin_api/json_text.hpp"
 
 namespace capsule::bridge::json_value {
 
@@ -18,25 +15,7 @@ std::string quote(std::string_view text) {
   }
   std::string out;
   out.reserve(text.size() + 2);
-  out.push_back('"');
-  for (const char c : text) {
-    switch (c) {
-      case '"': out.append("\\\""); break;
-      case '\\': out.append("\\\\"); break;
-      case '\b': out.append("\\b"); break;
-      case '\f': out.append("\\f"); break;
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\t': out.append("\\t"); break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned>(c));
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
+  append_json_string(out, text);
   return out;
 }
 

@@ -16,7 +16,7 @@ constexpr std::string_view kPluginPrefix = "plugin:";
 // Gives the plugin the call's JSON value; a body the page sent unread is read now.
 void invoke_with_body_read(Plugin& plugin, InvokeCall call) {
   if (auto* unread = std::get_if<UnreadJson>(&call.request.body)) {
-    auto value = parse_page_json(unread->text);
+    auto value = read_call_json(*unread);
     if (!value) {
       call.reply(error_response(value.error().message));
       return;

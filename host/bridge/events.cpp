@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/bridge/event_name.hpp"
+#include "plugin_api/json_text.hpp"
 #include "plugin_api/json_value.hpp"
 #include "plugin_api/script_template.hpp"
 #include "holds_listeners_js.hpp"
@@ -63,7 +64,7 @@ Result<void> Events::deliver(std::string_view event, const nlohmann::json& paylo
   if (!is_valid_event_name(event)) return make_error(std::string(kInvalidEventName));
   std::string payload_json;
   try {
-    payload_json = payload.dump();
+    payload_json = write_json(payload);
   } catch (const nlohmann::json::exception& e) {
     return make_error(e.what());
   }

@@ -52,6 +52,10 @@ bool checker_parses(PageJsonParser& sized, std::string_view text, bool padded,
          parser->parse(text.data(), text.size(), !padded).get(root) == simdjson::SUCCESS;
 }
 
+bool has_padding(const std::string& text) {
+  return text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+}
+
 // What `element` holds, as the type it has.
 template <typename T>
 T held(simdjson::dom::element element) {
@@ -115,8 +119,7 @@ Result<nlohmann::json> read_page_json(std::string_view text) {
 Result<void> check_page_json(const std::string& text) {
   PageJsonParser sized(text.size());
   simdjson::dom::element root;
-  const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
-  if (checker_parses(sized, text, padded, root)) return {};
+  if (checker_parses(sized, text, has_padding(text), root)) return {};
   auto read = read_page_json(text);
   if (!read) return read.error();
   return {};
@@ -129,6 +132,13 @@ Result<nlohmann::json> parse_page_json(std::string_view text) {
   simdjson::dom::element root;
   if (checker_parses(sized, text, false, root)) return value_of(root);
   return read_page_json(text);
+}
+
+Result<nlohmann::json> read_call_json(const UnreadJson& body) {
+  PageJsonParser sized(body.text.size());
+  simdjson::dom::element root;
+  if (checker_parses(sized, body.text, has_padding(body.text), root)) return value_of(root);
+  return read_page_json(body.text);
 }
 
 }  // namespace capsule::bridge

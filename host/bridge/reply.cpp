@@ -1,7 +1,9 @@
 #include "host/bridge/reply.hpp"
 
+#include <cstdint>
 #include <string>
 
+#include "base/byte_words.hpp"
 
 namespace capsule::bridge {
 
@@ -13,27 +15,48 @@ constexpr std::size_t kMaxStringLiteral = (std::size_t{1} << 30) - 2;
 
 bool needs_escape(char c) { return c == '\\' || c == '\'' || c == '\n' || c == '\r'; }
 
+bool escape_free(std::uint64_t word) {
+  using namespace byte_words;
+  return (equal_to(word, '\\') | equal_to(word, '\'') | equal_to(word, '\n') |
+          equal_to(word, '\r')) == 0;
+}
+
+// Calls `escape(i)` for each character of `text` that needs an escape in a single-quoted
+// literal, skipping the others a word at a time.
+template <typename Escape>
+void for_each_escape(std::string_view text, Escape escape) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (i + byte_words::kWordSize <= text.size() &&
+        escape_free(byte_words::load(text.data() + i))) {
+      i += byte_words::kWordSize;
+      continue;
+    }
+    if (needs_escape(text[i])) escape(i);
+    ++i;
+  }
+}
+
 // Appends `text` as a single-quoted literal, copying the runs between the characters that need
 // an escape as they are.
 void append_single_quoted(std::string& out, std::string_view text) {
   out.push_back('\'');
   std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for_each_escape(text, [&](std::size_t i) {
     const char c = text[i];
-    if (!needs_escape(c)) continue;
     out.append(text.substr(run, i - run));
     out.push_back('\\');
     // Raw line breaks end a literal; valid JSON has them only between tokens.
     out.push_back(c == '\n' ? 'n' : c == '\r' ? 'r' : c);
     run = i + 1;
-  }
+  });
   out.append(text.substr(run));
   out.push_back('\'');
 }
 
 std::size_t escapes_in(std::string_view text) {
   std::size_t count = 0;
-  for (char c : text) count += needs_escape(c) ? 1 : 0;
+  for_each_escape(text, [&](std::size_t) { ++count; });
   return count;
 }
 

@@ -42,8 +42,11 @@ Result<void> LoadPlugin::initialise(bridge::PluginContext& context) {
 void LoadPlugin::invoke(bridge::InvokeCall call) {
   if (call.command == "probe") {
     hits_.fetch_add(1);
-    auto value = call.args().optional<json>("value");
-    call.reply(value ? bridge::ok_response(value->value_or(nullptr))
+    // Echoed in place: the bridge's reading and writing are what the payload bench measures.
+    static const json kNull;
+    const bridge::CommandArgs args = call.args();
+    auto value = args.optional_value("value");
+    call.reply(value ? bridge::ok_response(*value ? **value : kNull)
                      : bridge::error_response(value.error().message));
     return;
   }

@@ -133,6 +133,24 @@ TEST(PageJson, ValuesAreTheReaders) {
   EXPECT_EQ(*parse_page_json("-0"), nlohmann::json::parse("-0"));
 }
 
+// A call's body reads the same with or without the check's spare after it, errors included.
+TEST(PageJson, ACallsBodyReadsAsItsText) {
+  for (const std::string text : {"{\"a\": [1, \"two\", null]}", "[1,\n oops]", "[1e400]"}) {
+    const auto expected = parse_page_json(text);
+    for (const bool spare : {false, true}) {
+      UnreadJson body{text};
+      if (spare) body.text.reserve(text.size() + kPageJsonCheckSpare);
+      const auto read = read_call_json(body);
+      ASSERT_EQ(read.ok(), expected.ok()) << text;
+      if (read) {
+        EXPECT_EQ(*read, *expected) << text;
+      } else {
+        EXPECT_EQ(read.error().message, expected.error().message) << text;
+      }
+    }
+  }
+}
+
 // The thread's parser grows for a large text, goes back with the next usual one, and keeps the
 // depth limit at every size.
 TEST(PageJson, TheThreadsParserFollowsTheTextsSize) {

@@ -98,6 +98,21 @@ TEST(FallbackReply, TheLiteralEscapesAtEitherEndAndSideBySide) {
                 "\"]'))");
 }
 
+TEST(FallbackReply, TheLiteralEscapesAtEveryPlace) {
+  // The text is scanned eight bytes at a time: each escape at each offset of a word.
+  const std::string padding(10240, ' ');
+  for (const char special : {'\\', '\'', '\n', '\r'}) {
+    const std::string escaped = {'\\', special == '\n' ? 'n' : special == '\r' ? 'r' : special};
+    for (std::size_t at = 1; at < 20; ++at) {
+      std::string text = "[" + std::string(19, 'x') + padding + "]";
+      text[at] = special;
+      std::string expected = text;
+      expected.replace(at, 1, escaped);
+      EXPECT_EQ(callback_argument(text), "JSON.parse('" + expected + "')") << at;
+    }
+  }
+}
+
 TEST(FallbackReply, BytesAsJsonArray) {
   std::string every;
   std::string expected = "[";
