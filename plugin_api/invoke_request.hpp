@@ -18,9 +18,12 @@ struct RawBody {
 };
 
 // JSON text of a call, checked but not yet read. The bridge reads it once the call is admitted,
-// before a plugin sees the call, so that a refused call costs no reading.
+// before a plugin sees the call, so that a refused call costs no reading. With a member name the
+// call's JSON is that member of the object in the text (a message's payload, left in its
+// message rather than written out again).
 struct UnreadJson {
   std::string text;
+  std::string member;
 };
 
 using InvokeBody = std::variant<nlohmann::json, RawBody, UnreadJson>;

@@ -28,7 +28,7 @@ Result<std::shared_ptr<Webview>> Webview::create(std::string label, std::string 
        bridge::ipc_body_rule()});
   options.message_handlers.push_back(
       {std::string(bridge::kIpcMessageHandler), [weak, &bridge](std::string message) {
-         bridge::handle_script_message(bridge.dispatcher(), message, weak.lock());
+         bridge::handle_script_message(bridge.dispatcher(), std::move(message), weak.lock());
        }});
   options.allow_navigation = [weak, &bridge](const std::string& target) {
     auto parsed = parse_url(target);

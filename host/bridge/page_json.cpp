@@ -1,6 +1,7 @@
 #include "host/bridge/page_json.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/bridge/sized_json_parser.hpp"
@@ -137,8 +138,18 @@ Result<nlohmann::json> parse_page_json(std::string_view text) {
 Result<nlohmann::json> read_call_json(const UnreadJson& body) {
   PageJsonParser sized(body.text.size());
   simdjson::dom::element root;
-  if (checker_parses(sized, body.text, has_padding(body.text), root)) return value_of(root);
-  return read_page_json(body.text);
+  const bool parsed = checker_parses(sized, body.text, has_padding(body.text), root);
+  if (body.member.empty()) return parsed ? value_of(root) : read_page_json(body.text);
+  // Only text the checker took is kept with a member name; the last of a repeated one counts.
+  std::optional<simdjson::dom::element> member;
+  simdjson::dom::object object;
+  if (parsed && root.get(object) == simdjson::SUCCESS) {
+    for (const auto field : object) {
+      if (field.key == body.member) member = field.value;
+    }
+  }
+  if (!member) return make_error("the call's JSON has no member " + body.member);
+  return value_of(*member);
 }
 
 }  // namespace capsule::bridge

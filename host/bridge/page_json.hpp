@@ -19,7 +19,8 @@ inline constexpr int kMaxPageJsonDepth = 128;
 // than kMaxPageJsonDepth is refused before any of it is built. The error text is the JSON
 // reader's message (which names the line and column) or says how deep the limit is.
 Result<nlohmann::json> parse_page_json(std::string_view text);
-// parse_page_json for a call's checked body: with the check's spare it is read in place.
+// parse_page_json for a call's checked body, or for its member: with the check's spare the text
+// is read in place.
 Result<nlohmann::json> read_call_json(const UnreadJson& body);
 
 // Whether parse_page_json reads `text`, without building anything; the error is the one

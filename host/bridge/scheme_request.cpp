@@ -54,7 +54,7 @@ Result<InvokeBody> parse_body(const std::string& type, std::string&& body) {
   if (type == kJson) {
     if (body.empty()) return InvokeBody{nlohmann::json::object()};
     if (auto checked = check_page_json(body); !checked) return checked.error();
-    return InvokeBody{UnreadJson{std::move(body)}};
+    return InvokeBody{UnreadJson{std::move(body), {}}};
   }
   return make_error("content type " + type + " is not implemented");
 }

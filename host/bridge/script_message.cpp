@@ -138,9 +138,10 @@ std::optional<HttpHeaders> usual_headers(std::optional<dom::element> options) {
   return headers;
 }
 
-// The fields of a message whose every field is as the page's bridge writes it; nothing for
-// any other message, including every one that request_from_message refuses. The payload stays
-// text. The last of a repeated field counts, as in the reader's value.
+// The fields of a message whose every field is as the page's bridge writes it, but for the
+// payload, which stays in the message's text; nothing for any other message, including every
+// one that request_from_message refuses. The last of a repeated field counts, as in the
+// reader's value.
 std::optional<InvokeRequest> usual_request(std::string_view message) {
   SizedJsonParser<kMaxPageJsonDepth> sized(message.size());
   dom::parser* parser = sized.get();
@@ -171,15 +172,15 @@ std::optional<InvokeRequest> usual_request(std::string_view message) {
   out.error = *error_id;
   out.invoke_key = std::move(*key_text);
   out.headers = std::move(*headers);
-  out.body = UnreadJson{simdjson::minify(*payload)};
   return out;
 }
 
 }  // namespace
 
-Result<InvokeRequest> parse_script_message(std::string_view message, Url caller) {
+Result<InvokeRequest> parse_script_message(std::string message, Url caller) {
   if (auto usual = usual_request(message)) {
     usual->url = std::move(caller);
+    usual->body = UnreadJson{std::move(message), "payload"};
     return std::move(*usual);
   }
   return read_script_message(message, std::move(caller));

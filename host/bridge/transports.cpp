@@ -57,7 +57,7 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
                       });
 }
 
-void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
+void handle_script_message(const Dispatcher& dispatcher, std::string message,
                            std::shared_ptr<WebviewHandle> webview) {
   if (!webview) return;
   auto caller = message_caller(webview->main_frame(),
@@ -66,7 +66,7 @@ void handle_script_message(const Dispatcher& dispatcher, std::string_view messag
     (void)webview->evaluate_script(console_error_script(caller.error().message));
     return;
   }
-  auto parsed = parse_script_message(message, std::move(*caller));
+  auto parsed = parse_script_message(std::move(message), std::move(*caller));
   if (!parsed) {
     // The page is told in its console; if it is gone, no one is left to tell.
     (void)webview->evaluate_script(console_error_script(parsed.error().message));

@@ -28,7 +28,7 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
 // A string message of the script-message handler "ipc". Messages for a web view
 // that is gone (null) are dropped; malformed ones, and those message_caller refuses, are
 // reported in the page's console.
-void handle_script_message(const Dispatcher& dispatcher, std::string_view message,
+void handle_script_message(const Dispatcher& dispatcher, std::string message,
                            std::shared_ptr<WebviewHandle> webview);
 
 }  // namespace capsule::bridge

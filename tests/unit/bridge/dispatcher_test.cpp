@@ -220,7 +220,7 @@ TEST_F(GrantingDispatch, RawPayloadsCannotCarryKeyedArguments) {
 
 TEST_F(GrantingDispatch, JsonTextIsReadForAnAdmittedCallOnly) {
   InvokeRequest admitted = request("plugin:probe|run");
-  admitted.body = UnreadJson{R"({"a":[1,"b"]})"};
+  admitted.body = UnreadJson{R"({"a":[1,"b"]})", {}};
   EXPECT_EQ(ok_json_of(call(std::move(admitted))), "\"ran\"");
   ASSERT_TRUE(probe_->body_seen);
   EXPECT_EQ(std::get<json>(*probe_->body_seen), json::parse(R"({"a":[1,"b"]})"));
@@ -229,11 +229,11 @@ TEST_F(GrantingDispatch, JsonTextIsReadForAnAdmittedCallOnly) {
   // is answered with the reader's error and reaches no plugin.
   probe_->body_seen.reset();
   InvokeRequest refused = request("plugin:opener|open_url");
-  refused.body = UnreadJson{"not read"};
+  refused.body = UnreadJson{"not read", {}};
   EXPECT_EQ(error_of(call(std::move(refused))),
             "Command plugin:opener|open_url not allowed by ACL");
   InvokeRequest broken = request("plugin:probe|run");
-  broken.body = UnreadJson{"[1,"};
+  broken.body = UnreadJson{"[1,", {}};
   EXPECT_NE(error_of(call(std::move(broken))).find("parse error"), std::string::npos);
   EXPECT_FALSE(probe_->body_seen);
 }

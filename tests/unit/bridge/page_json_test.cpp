@@ -138,7 +138,7 @@ TEST(PageJson, ACallsBodyReadsAsItsText) {
   for (const std::string text : {"{\"a\": [1, \"two\", null]}", "[1,\n oops]", "[1e400]"}) {
     const auto expected = parse_page_json(text);
     for (const bool spare : {false, true}) {
-      UnreadJson body{text};
+      UnreadJson body{text, {}};
       if (spare) body.text.reserve(text.size() + kPageJsonCheckSpare);
       const auto read = read_call_json(body);
       ASSERT_EQ(read.ok(), expected.ok()) << text;
@@ -149,6 +149,14 @@ TEST(PageJson, ACallsBodyReadsAsItsText) {
       }
     }
   }
+}
+
+// A member of checked text: the last of its name, as the reader keeps it.
+TEST(PageJson, ACallsMemberReadsAsTheReadersMember) {
+  const std::string text = R"({"payload":1,"cmd":"c","payload":{"b":[true,"\u00e9"]}})";
+  EXPECT_EQ(*read_call_json(UnreadJson{text, "payload"}), nlohmann::json::parse(text)["payload"]);
+  EXPECT_FALSE(read_call_json(UnreadJson{text, "absent"}).ok());
+  EXPECT_FALSE(read_call_json(UnreadJson{"[1]", "payload"}).ok());
 }
 
 // The thread's parser grows for a large text, goes back with the next usual one, and keeps the

@@ -21,7 +21,7 @@ TEST(ScriptMessage, ParsesTheMessageShape) {
   EXPECT_EQ(parsed->cmd, "plugin:event|emit");
   EXPECT_EQ(parsed->callback, 4294967295u);
   EXPECT_EQ(parsed->error, 0u);
-  EXPECT_EQ(std::get<UnreadJson>(parsed->body).text, "[1]");
+  EXPECT_EQ(*read_call_json(std::get<UnreadJson>(parsed->body)), json::array({1}));
   EXPECT_EQ(parsed->headers.get("shell-channel-id"), "3");
   EXPECT_EQ(parsed->invoke_key, "key");
   EXPECT_EQ(parsed->url, caller());
@@ -83,7 +83,7 @@ TEST(ScriptMessage, ReportsWhatIsWrong) {
 // The payload as a plugin gets it.
 json payload_of(const InvokeRequest& request) {
   if (const auto* unread = std::get_if<UnreadJson>(&request.body)) {
-    return *parse_page_json(unread->text);
+    return *read_call_json(*unread);
   }
   return std::get<json>(request.body);
 }
