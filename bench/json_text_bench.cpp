@@ -31,26 +31,32 @@ json records(std::size_t count) {
   return array;
 }
 
-const json& payload(int shape) {
-  static const json strings = strings_of_size(1 << 20);
-  static const json mixed = records(8000);
-  return shape == 0 ? strings : mixed;
+const json& sweep_strings() {
+  static const json value = strings_of_size(1 << 20);
+  return value;
 }
 
-void BM_WriteJson(benchmark::State& state) {
-  const json& value = payload(static_cast<int>(state.range(0)));
+const json& some_records() {
+  static const json value = records(8000);
+  return value;
+}
+
+void BM_WriteJson(benchmark::State& state, const json& (*payload)()) {
+  const json& value = payload();
   std::size_t bytes = 0;
   for (auto _ : state) bytes += capsule::bridge::write_json(value).size();
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_WriteJson)->ArgName("mixed")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_WriteJson, strings, sweep_strings);
+BENCHMARK_CAPTURE(BM_WriteJson, records, some_records);
 
-void BM_Dump(benchmark::State& state) {
-  const json& value = payload(static_cast<int>(state.range(0)));
+void BM_Dump(benchmark::State& state, const json& (*payload)()) {
+  const json& value = payload();
   std::size_t bytes = 0;
   for (auto _ : state) bytes += value.dump().size();
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_Dump)->ArgName("mixed")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_Dump, strings, sweep_strings);
+BENCHMARK_CAPTURE(BM_Dump, records, some_records);
 
 }  // namespace
