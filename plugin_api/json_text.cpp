@@ -44,10 +44,10 @@ constexpr std::size_t escaped_length(char escape) {
 
 struct EscapedSize {
   std::size_t size;
-  bool utf8;
+  bool ascii;
 };
 
-// The length of `text` escaped, and whether it is UTF-8.
+// The length of `text` escaped, and whether it is all ASCII.
 EscapedSize escaped_size(std::string_view text) {
   using byte_words::kWordSize;
   std::size_t size = 0;
@@ -68,8 +68,11 @@ EscapedSize escaped_size(std::string_view text) {
     size += escaped_length(kEscapes[byte]);
     ++i;
   }
-  const bool ascii = byte_words::not_ascii(seen) == 0;
-  return {size, ascii || simdjson::validate_utf8(text.data(), text.size())};
+  return {size, byte_words::not_ascii(seen) == 0};
+}
+
+bool is_utf8(std::string_view text, const EscapedSize& escaped) {
+  return escaped.ascii || simdjson::validate_utf8(text.data(), text.size());
 }
 
 std::size_t decimal_digits(std::uint64_t number) {
@@ -110,8 +113,9 @@ std::optional<std::size_t> text_size(const json& value) {
     }
     case json::value_t::number_float: return FloatText(value.get<double>()).size;
     case json::value_t::string: {
-      const auto inner = escaped_size(value.get_ref<const std::string&>());
-      if (!inner.utf8) return std::nullopt;
+      const auto& text = value.get_ref<const std::string&>();
+      const auto inner = escaped_size(text);
+      if (!is_utf8(text, inner)) return std::nullopt;
       return inner.size + 2;
     }
     case json::value_t::array: {
@@ -130,7 +134,7 @@ std::optional<std::size_t> text_size(const json& value) {
       for (const auto& [key, member] : members) {
         const auto key_size = escaped_size(key);
         const auto member_size = text_size(member);
-        if (!key_size.utf8 || !member_size) return std::nullopt;
+        if (!is_utf8(key, key_size) || !member_size) return std::nullopt;
         size += key_size.size + 3 + *member_size;
       }
       return size;
@@ -233,10 +237,10 @@ std::string write_json(const json& value, json::error_handler_t handler) {
   return out;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
-  const std::size_t start = out.size();
-  out.resize(start + escaped_size(text).size + 2);
-  put_string(out.data() + start, text);
+std::string write_json_string(std::string_view text) {
+  std::string out(escaped_size(text).size + 2, '\0');
+  put_string(out.data(), text);
+  return out;
 }
 
 }  // namespace capsule::bridge

@@ -14,7 +14,7 @@ namespace capsule::bridge {
 std::string write_json(const nlohmann::json& value, nlohmann::json::error_handler_t handler =
                                                         nlohmann::json::error_handler_t::strict);
 
-// Appends UTF-8 `text` as a JSON string, escaped as dump() escapes it.
-void append_json_string(std::string& out, std::string_view text);
+// UTF-8 `text` as a JSON string, escaped as dump() escapes it.
+std::string write_json_string(std::string_view text);
 
 }  // namespace capsule::bridge

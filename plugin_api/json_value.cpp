@@ -13,10 +13,7 @@ std::string quote(std::string_view text) {
     lossy = utf8_lossy(text);
     text = lossy;
   }
-  std::string out;
-  out.reserve(text.size() + 2);
-  append_json_string(out, text);
-  return out;
+  return write_json_string(text);
 }
 
 std::string describe(const json& value) {

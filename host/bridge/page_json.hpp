@@ -25,9 +25,8 @@ Result<nlohmann::json> read_call_json(const UnreadJson& body);
 
 // Whether parse_page_json reads `text`, without building anything; the error is the one
 // parse_page_json gives. Checking costs a fraction of building the value, so a call can be
-// refused before its payload is read. A string with
-// kPageJsonCheckSpare bytes of capacity beyond its text is checked in place, any other through
-// a copy.
+// refused before its payload is read. A string with kPageJsonCheckSpare bytes of capacity
+// beyond its text is checked in place, any other through a copy.
 Result<void> check_page_json(const std::string& text);
 inline constexpr std::size_t kPageJsonCheckSpare = 64;
 
