@@ -19,7 +19,9 @@ struct ApplicationIdentity {
 
 // A launch that found the application already running for the user.
 struct OtherCopy {
-  std::string reason;  // for the user; empty when that copy was asked to come to the front
+  // The data folder that copy holds, when no more could be done; empty when it was asked to come
+  // to the front.
+  std::string data_folder;
 };
 
 // The application as the system knows it: the event loop, the menu with the actions of its

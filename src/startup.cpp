@@ -10,6 +10,7 @@
 #include "base/stack_thread.hpp"
 #include "components/opener/opener_plugin.hpp"
 #include "host/app/builder.hpp"
+#include "platform/user_locale.hpp"
 #include "src/setup_hook.hpp"
 
 namespace capsule {
@@ -61,12 +62,17 @@ void run_with(const StartupParts& parts) {
     for (const auto& make_plugin : parts.extra_plugins) builder.plugin(make_plugin());
     builder.setup(set_main_window_title);
     config::AppContext context = build_context(parts.construct_context);
+    const std::string product = context.config.product_name.value_or(context.package_info.name);
     auto built = builder.build(std::move(context));
     if (!built)
       fatal(fmt::format("error while running the application: {}", debug_form(built.error())));
     if (const auto* other = std::get_if<platform::OtherCopy>(&*built)) {
       // The copy already running serves this launch.
-      if (!other->reason.empty()) std::fprintf(stderr, "%s\n", other->reason.c_str());
+      if (!other->data_folder.empty()) {
+        const std::string line = platform::user_messages().text(
+            messages::Message::already_running, {{"app", product}, {"folder", other->data_folder}});
+        std::fprintf(stderr, "%s\n", line.c_str());
+      }
       std::exit(0);
     }
     auto& app = std::get<std::unique_ptr<host::App>>(*built);

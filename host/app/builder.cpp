@@ -5,6 +5,7 @@
 #include "assets/shell_scheme.hpp"
 #include "base/fatal.hpp"
 #include "host/menu/default_menu.hpp"
+#include "platform/user_locale.hpp"
 
 namespace capsule::host {
 
@@ -52,7 +53,8 @@ Result<Builder::Built> Builder::build(config::AppContext context) {
   if (packaging.publisher) bundle.publisher = *packaging.publisher;
   if (packaging.copyright) bundle.copyright = *packaging.copyright;
   app->platform_->set_menu(menu::platform_menu(
-      menu::default_menu({package.name, version}, app->platform_->name(), bundle)));
+      menu::default_menu({package.name, version}, app->platform_->name(), bundle,
+                         platform::user_messages())));
 
   const auto& config = app->context_.config;
   bridge::BridgeOptions options;

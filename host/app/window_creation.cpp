@@ -94,7 +94,7 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   // and a crashed page starts afresh from the window's URL.
   auto recovery = std::make_shared<LoadRecovery>(
       context_.config.product_name.value_or(config.title),
-      page_language(platform::user_language_names()),
+      platform::user_messages(),
       [this, label]() -> platform::WebView* {
         auto webview = registry_.webview(label);
         return webview ? webview->view() : nullptr;

@@ -29,15 +29,17 @@ Submenu submenu(std::string title, std::vector<MenuItem> items,
 }  // namespace
 
 Menu default_menu(const PackageInfoView& package, std::string_view system_app_name,
-                  const BundleInfoView& bundle) {
-  const auto item = [&](Role role) { return predefined_item(role, system_app_name); };
+                  const BundleInfoView& bundle, const messages::Catalogue& words) {
+  using messages::Message;
+  const auto item = [&](Role role) { return predefined_item(role, system_app_name, words); };
+  const auto title = [&](Message message) { return std::string(words.text(message)); };
   const MenuItem separator = MenuItem::separator();
 
   Menu menu;
   // The package name is the application menu's title as it stands, not a marker text.
   menu.submenus.push_back(submenu(escape_mnemonic_markers(package.name),
                                   {
-                                      about_item(system_app_name, about_data(package, bundle)),
+                                      about_item(system_app_name, about_data(package, bundle), words),
                                       separator,
                                       item(Role::services),
                                       separator,
@@ -46,8 +48,8 @@ Menu default_menu(const PackageInfoView& package, std::string_view system_app_na
                                       separator,
                                       item(Role::quit),
                                   }));
-  menu.submenus.push_back(submenu("File", {item(Role::close_window)}));
-  menu.submenus.push_back(submenu("Edit", {
+  menu.submenus.push_back(submenu(title(Message::menu_file), {item(Role::close_window)}));
+  menu.submenus.push_back(submenu(title(Message::menu_edit), {
                                               item(Role::undo),
                                               item(Role::redo),
                                               separator,
@@ -56,8 +58,8 @@ Menu default_menu(const PackageInfoView& package, std::string_view system_app_na
                                               item(Role::paste),
                                               item(Role::select_all),
                                           }));
-  menu.submenus.push_back(submenu("View", {item(Role::fullscreen)}));
-  menu.submenus.push_back(submenu("Window",
+  menu.submenus.push_back(submenu(title(Message::menu_view), {item(Role::fullscreen)}));
+  menu.submenus.push_back(submenu(title(Message::menu_window),
                                   {
                                       item(Role::minimize),
                                       item(Role::maximize),
@@ -65,7 +67,7 @@ Menu default_menu(const PackageInfoView& package, std::string_view system_app_na
                                       item(Role::close_window),
                                   },
                                   kWindowMenuId));
-  menu.submenus.push_back(submenu("Help", {}, kHelpMenuId));
+  menu.submenus.push_back(submenu(title(Message::menu_help), {}, kHelpMenuId));
   return menu;
 }
 

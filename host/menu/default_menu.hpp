@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/menu/menu.hpp"
+#include "messages/catalogue.hpp"
 
 namespace capsule::menu {
 
@@ -19,10 +20,10 @@ struct BundleInfoView {
   std::optional<std::string_view> copyright;
 };
 
-// The application menu (named after the package), then File, Edit, View, Window and Help.
-// `system_app_name` is the name the system reports for the running application; it goes into
-// the About, Hide and Quit titles, which are trimmed when it is empty.
+// The application menu (named after the package), then File, Edit, View, Window and Help, titled
+// in the catalogue's language. `system_app_name` is the name the system reports for the running
+// application; it goes into the About, Hide and Quit titles, which are trimmed when it is empty.
 Menu default_menu(const PackageInfoView& package, std::string_view system_app_name,
-                  const BundleInfoView& bundle);
+                  const BundleInfoView& bundle, const messages::Catalogue& words);
 
 }  // namespace capsule::menu

@@ -2,16 +2,17 @@
 
 namespace capsule::menu {
 
-MenuItem predefined_item(Role role, std::string_view app_name) {
+MenuItem predefined_item(Role role, std::string_view app_name, const messages::Catalogue& words) {
   MenuItem item;
   item.role = role;
-  item.title = role_title(role, app_name);
+  item.title = role_title(role, app_name, words);
   item.shortcut = role_shortcut(role);
   return item;
 }
 
-MenuItem about_item(std::string_view app_name, std::optional<AboutData> about) {
-  MenuItem item = predefined_item(Role::about, app_name);
+MenuItem about_item(std::string_view app_name, std::optional<AboutData> about,
+                    const messages::Catalogue& words) {
+  MenuItem item = predefined_item(Role::about, app_name, words);
   item.about = std::move(about);
   return item;
 }

@@ -18,10 +18,11 @@ inline constexpr std::string_view kHelpMenuId = "__shell_help_menu__";
 // it through display_title().
 using platform::MenuItem;
 
-// The role's default title, with `app_name` where the role names the application, and the
-// role's shortcut.
-MenuItem predefined_item(Role role, std::string_view app_name);
-MenuItem about_item(std::string_view app_name, std::optional<AboutData> about);
+// The role's default title in the catalogue's language, with `app_name` where the role names the
+// application, and the role's shortcut.
+MenuItem predefined_item(Role role, std::string_view app_name, const messages::Catalogue& words);
+MenuItem about_item(std::string_view app_name, std::optional<AboutData> about,
+                    const messages::Catalogue& words);
 
 struct Submenu {
   std::string title;  // with mnemonic markers, like item titles

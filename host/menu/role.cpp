@@ -1,14 +1,16 @@
 #include "host/menu/role.hpp"
 
+#include "base/fatal.hpp"
 #include "host/menu/mnemonic.hpp"
 
 namespace capsule::menu {
 namespace {
 
+using messages::Message;
+
 struct RoleEntry {
-  std::string_view title;
+  Message title;
   std::optional<Shortcut> shortcut;
-  bool followed_by_app_name = false;
 };
 
 constexpr Modifiers kPrimary{.primary = true};
@@ -20,26 +22,27 @@ constexpr Shortcut primary(char letter) { return {kPrimary, Key::letter(letter)}
 
 RoleEntry entry(Role role) {
   switch (role) {
-    case Role::copy: return {"&Copy", primary('C')};
-    case Role::cut: return {"Cu&t", primary('X')};
-    case Role::paste: return {"&Paste", primary('V')};
-    case Role::select_all: return {"Select &All", primary('A')};
-    case Role::undo: return {"Undo", primary('Z')};
-    case Role::redo: return {"Redo", Shortcut{kShiftPrimary, Key::letter('Z')}};
-    case Role::minimize: return {"&Minimize", primary('M')};
-    case Role::maximize: return {"Zoom", std::nullopt};
+    case Role::copy: return {Message::role_copy, primary('C')};
+    case Role::cut: return {Message::role_cut, primary('X')};
+    case Role::paste: return {Message::role_paste, primary('V')};
+    case Role::select_all: return {Message::role_select_all, primary('A')};
+    case Role::undo: return {Message::role_undo, primary('Z')};
+    case Role::redo: return {Message::role_redo, Shortcut{kShiftPrimary, Key::letter('Z')}};
+    case Role::minimize: return {Message::role_minimize, primary('M')};
+    case Role::maximize: return {Message::role_maximize, std::nullopt};
     case Role::fullscreen:
-      return {"Toggle Full Screen", Shortcut{kControlPrimary, Key::letter('F')}};
-    case Role::hide: return {"Hide", primary('H'), true};
-    case Role::hide_others: return {"Hide Others", Shortcut{kAltPrimary, Key::letter('H')}};
-    case Role::show_all: return {"Show All", std::nullopt};
-    case Role::close_window: return {"C&lose Window", primary('W')};
-    case Role::quit: return {"Quit", primary('Q'), true};
-    case Role::about: return {"About", std::nullopt, true};
-    case Role::services: return {"Services", std::nullopt};
-    case Role::bring_all_to_front: return {"Bring All to Front", std::nullopt};
+      return {Message::role_fullscreen, Shortcut{kControlPrimary, Key::letter('F')}};
+    case Role::hide: return {Message::role_hide, primary('H')};
+    case Role::hide_others:
+      return {Message::role_hide_others, Shortcut{kAltPrimary, Key::letter('H')}};
+    case Role::show_all: return {Message::role_show_all, std::nullopt};
+    case Role::close_window: return {Message::role_close_window, primary('W')};
+    case Role::quit: return {Message::role_quit, primary('Q')};
+    case Role::about: return {Message::role_about, std::nullopt};
+    case Role::services: return {Message::role_services, std::nullopt};
+    case Role::bring_all_to_front: return {Message::role_bring_all_to_front, std::nullopt};
   }
-  return {};
+  fatal("not a menu role");
 }
 
 bool is_ascii_space(char c) {
@@ -56,11 +59,9 @@ std::string trimmed(std::string text) {
 
 }  // namespace
 
-std::string role_title(Role role, std::string_view app_name) {
-  const RoleEntry e = entry(role);
-  if (!e.followed_by_app_name) return std::string(e.title);
+std::string role_title(Role role, std::string_view app_name, const messages::Catalogue& words) {
   // The name is shown as the system reports it, so an "&" in it is no marker.
-  return trimmed(std::string(e.title) + " " + escape_mnemonic_markers(app_name));
+  return trimmed(words.text(entry(role).title, {{"app", escape_mnemonic_markers(app_name)}}));
 }
 
 std::optional<Shortcut> role_shortcut(Role role) { return entry(role).shortcut; }

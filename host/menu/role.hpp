@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "messages/catalogue.hpp"
 #include "platform/menu.hpp"
 
 namespace capsule::menu {
@@ -17,9 +18,9 @@ using platform::Modifiers;
 using platform::Role;
 using platform::Shortcut;
 
-// A role's default title, mnemonic markers included; for Hide, Quit and About it is
-// followed by the application name.
-std::string role_title(Role role, std::string_view app_name);
+// A role's default title in the catalogue's language, mnemonic markers included; the Hide, Quit
+// and About titles name the application, and are trimmed when `app_name` is empty.
+std::string role_title(Role role, std::string_view app_name, const messages::Catalogue& words);
 
 std::optional<Shortcut> role_shortcut(Role role);
 

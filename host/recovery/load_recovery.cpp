@@ -23,10 +23,10 @@ PageProblem problem_of(platform::LoadFailure failure) {
 
 }  // namespace
 
-LoadRecovery::LoadRecovery(std::string product, PageLanguage language,
+LoadRecovery::LoadRecovery(std::string product, const messages::Catalogue& words,
                            std::function<platform::WebView*()> view, std::string home)
     : product_(std::move(product)),
-      language_(language),
+      words_(words),
       view_(std::move(view)),
       home_(std::move(home)),
       network_([this] {
@@ -37,7 +37,7 @@ std::optional<std::string> LoadRecovery::failed(platform::LoadFailure failure) {
   ++failures_;
   waiting_ = true;
   retry_timer_.start(retry_delay(failures_), [this] { retry(); });
-  return error_page(problem_of(failure), language_, product_);
+  return error_page(problem_of(failure), words_, product_);
 }
 
 void LoadRecovery::started() {
@@ -56,7 +56,7 @@ void LoadRecovery::crashed() {
     return;
   }
   // A page that keeps bringing its process down stays down until the user reloads it.
-  view->show_in_place(error_page(PageProblem::stopped_working, language_, product_), home_);
+  view->show_in_place(error_page(PageProblem::stopped_working, words_, product_), home_);
 }
 
 void LoadRecovery::retry() {

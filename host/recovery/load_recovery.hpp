@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/recovery/crash_reloads.hpp"
-#include "host/recovery/page_language.hpp"
+#include "messages/catalogue.hpp"
 #include "platform/network.hpp"
 #include "platform/timer.hpp"
 #include "platform/web_view.hpp"
@@ -20,8 +20,8 @@ class LoadRecovery {
  public:
   // `view` gives the platform's view, or null once it is gone; `home` is the URL a crashed
   // page starts again from.
-  LoadRecovery(std::string product, PageLanguage language, std::function<platform::WebView*()> view,
-               std::string home);
+  LoadRecovery(std::string product, const messages::Catalogue& words,
+               std::function<platform::WebView*()> view, std::string home);
 
   // The view's load callbacks.
   std::optional<std::string> failed(platform::LoadFailure failure);
@@ -33,7 +33,7 @@ class LoadRecovery {
   void retry();
 
   const std::string product_;
-  const PageLanguage language_;
+  const messages::Catalogue& words_;
   const std::function<platform::WebView*()> view_;
   const std::string home_;
   unsigned failures_ = 0;  // failed loads since the last that committed

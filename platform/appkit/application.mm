@@ -87,8 +87,7 @@ Result<std::optional<OtherCopy>> Application::become_sole_copy() {
   auto lock = FileLock::try_take(folder / "instance.lock");
   if (!lock) return lock.error();
   if (!lock->has_value()) {
-    return std::optional<OtherCopy>(OtherCopy{
-        name() + " is already running: another copy uses its data folder " + folder.string()});
+    return std::optional<OtherCopy>(OtherCopy{folder.string()});
   }
   // The folder is the user's alone, whatever mode an earlier run or the umask left it in.
   std::error_code failure;

@@ -12,12 +12,14 @@
 
 #include "mouse_navigation_js.hpp"
 #include "platform/appkit/main_thread.hpp"
+#include "platform/appkit/menu_conventions.hpp"
 #include "platform/appkit/scheme_handler.hpp"
 #include "platform/appkit/strings.hpp"
 #include "platform/appkit/web_view_native.hpp"
 #include "platform/appkit/window_native.hpp"
 #include "platform/guard.hpp"
 #include "platform/response_policy.hpp"
+#include "platform/user_locale.hpp"
 
 namespace {
 
@@ -26,6 +28,12 @@ using capsule::platform::appkit::utf8;
 using capsule::platform::DragEvent;
 using capsule::platform::WebView;
 using capsule::platform::guarded;
+
+// A dialog button's title in the user's language; macOS buttons have no mnemonics.
+NSString* button_title(capsule::messages::Message message) {
+  return ns_string(capsule::platform::appkit::plain_title(
+      capsule::platform::user_messages().text(message)));
+}
 
 constexpr NSInteger kBackButton = 3;
 constexpr NSInteger kForwardButton = 4;
@@ -249,7 +257,7 @@ constexpr NSInteger kForwardButton = 4;
                       initiatedByFrame:(WKFrameInfo*)frame
                      completionHandler:(void (^)(void))completionHandler {
   NSAlert* alert = [self alertWithMessage:message];
-  [alert addButtonWithTitle:@"OK"];
+  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_ok)];
   void (^done)(void) = [completionHandler copy];
   [alert beginSheetModalForWindow:[webView window]
                 completionHandler:^(NSModalResponse response) {
@@ -262,8 +270,8 @@ constexpr NSInteger kForwardButton = 4;
                         initiatedByFrame:(WKFrameInfo*)frame
                        completionHandler:(void (^)(BOOL))completionHandler {
   NSAlert* alert = [self alertWithMessage:message];
-  [alert addButtonWithTitle:@"OK"];
-  [alert addButtonWithTitle:@"Cancel"];
+  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_ok)];
+  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_cancel)];
   void (^done)(BOOL) = [completionHandler copy];
   [alert beginSheetModalForWindow:[webView window]
                 completionHandler:^(NSModalResponse response) {
@@ -277,8 +285,8 @@ constexpr NSInteger kForwardButton = 4;
                          initiatedByFrame:(WKFrameInfo*)frame
                         completionHandler:(void (^)(NSString*))completionHandler {
   NSAlert* alert = [self alertWithMessage:prompt];
-  [alert addButtonWithTitle:@"OK"];
-  [alert addButtonWithTitle:@"Cancel"];
+  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_ok)];
+  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_cancel)];
   NSTextField* field = [[[NSTextField alloc] initWithFrame:NSMakeRect(0, 0, 260, 24)] autorelease];
   [field setStringValue:defaultText ? defaultText : @""];
   [alert setAccessoryView:field];

@@ -4,6 +4,7 @@
 #include "platform/gtk/menu_conventions.hpp"
 #include "platform/gtk/mnemonic.hpp"
 #include "platform/gtk/window_native.hpp"
+#include "platform/user_locale.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -98,7 +99,9 @@ void MenuBar::set_shown(bool shown) {
 }
 
 GtkWidget* MenuBar::build_reload_item() {
-  GtkWidget* widget = gtk_menu_item_new_with_mnemonic("_Reload");
+  const std::string title =
+      underscore_mnemonic(user_messages().text(messages::Message::menu_reload));
+  GtkWidget* widget = gtk_menu_item_new_with_mnemonic(title.c_str());
   // Shown only: the window's browser keys carry F5 out, after the page has seen it.
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
   gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), GDK_KEY_F5, static_cast<GdkModifierType>(0));

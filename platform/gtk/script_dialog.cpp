@@ -1,5 +1,10 @@
 #include "platform/gtk/script_dialog.hpp"
 
+#include <string>
+
+#include "platform/gtk/mnemonic.hpp"
+#include "platform/user_locale.hpp"
+
 namespace capsule::platform::gtk {
 
 namespace {
@@ -40,24 +45,36 @@ void free_pending(gpointer data, GClosure*) {
 }  // namespace
 
 gboolean show_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog) {
+  using messages::Message;
+  const messages::Catalogue& words = user_messages();
+  const auto label = [&](Message message) { return underscore_mnemonic(words.text(message)); };
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
   GtkWindow* parent = gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
   const bool question = type != WEBKIT_SCRIPT_DIALOG_ALERT;
+  const bool leaving = type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+  // The engine's question before a page is left is in its own words: ours are in the user's
+  // language.
+  const std::string message =
+      leaving ? std::string(words.text(Message::leave_page_question))
+              : std::string(webkit_script_dialog_get_message(dialog));
   GtkWidget* widget = gtk_message_dialog_new(
       parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s",
-      webkit_script_dialog_get_message(dialog));
+      question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", message.c_str());
   const char* name = g_get_application_name();
   gtk_window_set_title(GTK_WINDOW(widget), name ? name : "");
-  if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
-    gtk_dialog_add_buttons(GTK_DIALOG(widget), "_Stay on Page", GTK_RESPONSE_CANCEL,
-                           "_Leave Page", GTK_RESPONSE_OK, nullptr);
+  if (leaving) {
+    gtk_message_dialog_format_secondary_text(
+        GTK_MESSAGE_DIALOG(widget), "%s", std::string(words.text(Message::leave_page_detail)).c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(widget), label(Message::leave_page_stay).c_str(),
+                           GTK_RESPONSE_CANCEL, label(Message::leave_page_leave).c_str(),
+                           GTK_RESPONSE_OK, nullptr);
   } else if (question) {
-    gtk_dialog_add_buttons(GTK_DIALOG(widget), "_Cancel", GTK_RESPONSE_CANCEL, "_OK",
+    gtk_dialog_add_buttons(GTK_DIALOG(widget), label(Message::dialog_cancel).c_str(),
+                           GTK_RESPONSE_CANCEL, label(Message::dialog_ok).c_str(),
                            GTK_RESPONSE_OK, nullptr);
   } else {
-    gtk_dialog_add_button(GTK_DIALOG(widget), "_OK", GTK_RESPONSE_OK);
+    gtk_dialog_add_button(GTK_DIALOG(widget), label(Message::dialog_ok).c_str(), GTK_RESPONSE_OK);
   }
   gtk_dialog_set_default_response(GTK_DIALOG(widget), GTK_RESPONSE_OK);
 

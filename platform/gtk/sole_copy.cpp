@@ -118,9 +118,7 @@ Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity, const
   auto lock = FileLock::try_take(data_folder / "instance.lock");
   if (!lock) return lock.error();
   if (!lock->has_value()) {
-    return SoleCopyClaim(
-        OtherCopy{fmt::format("{} is already running: another copy uses its data folder {}",
-                              identity.name, data_folder.string())});
+    return SoleCopyClaim(OtherCopy{data_folder.string()});
   }
   return SoleCopyClaim(SoleCopy{std::move(application), std::move(**lock)});
 }

@@ -31,8 +31,8 @@ struct LaunchIds {
 LaunchIds launch_ids_from_environment();
 
 // Registers `identity.identifier` on the session bus, then locks `data_folder`. A copy
-// already on the bus is activated, with `launch`, and the result says so without a reason; a
-// copy that holds the folder gives one.
+// already on the bus is activated, with `launch`, and the result says so without a folder; a
+// copy that holds the folder gives it.
 using SoleCopyClaim = std::variant<SoleCopy, OtherCopy>;
 Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity, const LaunchIds& launch,
                                       const std::filesystem::path& data_folder);

@@ -70,7 +70,8 @@ TEST(MenuConventions, TitlesLoseTheirMnemonicMarkers) {
 
 TEST(Menu, TheRoleModelBecomesTheMainMenuWithStandardSelectors) {
   const platform::Menu model = menu::platform_menu(
-      menu::default_menu({"云舟&纪事", "1.0.0"}, "Capsule Test", {std::nullopt, "© keplow"}));
+      menu::default_menu({"云舟&纪事", "1.0.0"}, "Capsule Test", {std::nullopt, "© keplow"},
+                         messages::Catalogue::of(messages::Language::english)));
   application().set_menu(model);
   NSMenu* main_menu = [NSApp mainMenu];
   ASSERT_EQ([main_menu numberOfItems], static_cast<NSInteger>(model.submenus.size()));

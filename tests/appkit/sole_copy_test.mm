@@ -14,7 +14,6 @@
 namespace capsule::appkit_test {
 namespace {
 
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 // The test program's identity, in the private home the test wrapper gives each test.
@@ -41,15 +40,14 @@ TEST(SoleCopy, TheFirstCopyHoldsItsPrivateDataFolder) {
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
-TEST(SoleCopy, AFolderHeldByAnotherCopyEndsThisOneWithAReason) {
+TEST(SoleCopy, AFolderHeldByAnotherCopyEndsThisOneNamingTheFolder) {
   auto other = FileLock::try_take(data_folder() / "instance.lock");
   ASSERT_TRUE(other) << other.error().message;
   ASSERT_TRUE(other->has_value());
   auto claim = application().become_sole_copy();
   ASSERT_TRUE(claim) << claim.error().message;
   ASSERT_TRUE(claim->has_value());
-  EXPECT_THAT((*claim)->reason, HasSubstr("Capsule Test is already running"));
-  EXPECT_THAT((*claim)->reason, HasSubstr(data_folder().string()));
+  EXPECT_EQ((*claim)->data_folder, data_folder().string());
 }
 
 TEST(SoleCopy, AnUnusableDataFolderIsAFailure) {

@@ -6,38 +6,14 @@
 
 #include "host/recovery/crash_reloads.hpp"
 #include "host/recovery/error_page.hpp"
-#include "host/recovery/page_language.hpp"
 #include "host/recovery/retry_delay.hpp"
 
 namespace capsule::host {
 namespace {
 
+using messages::Catalogue;
+using messages::Language;
 using std::chrono::seconds;
-
-TEST(PageLanguage, FirstLanguageTheHostSpeaksDecides) {
-  struct Case {
-    std::vector<std::string> names;
-    PageLanguage expected;
-  };
-  const Case cases[] = {
-      {{"zh_CN.UTF-8", "zh_CN", "zh.UTF-8", "zh", "C"}, PageLanguage::chinese},
-      {{"zh_TW.Big5", "zh_TW", "zh", "C"}, PageLanguage::chinese},
-      {{"ZH-hk"}, PageLanguage::chinese},
-      {{"zh@quot"}, PageLanguage::chinese},
-      {{"C"}, PageLanguage::english},
-      {{"POSIX"}, PageLanguage::english},
-      {{}, PageLanguage::english},
-      {{"en_GB.UTF-8", "en_GB", "en", "zh", "C"}, PageLanguage::english},
-      // A language the host does not speak gives way to the next one.
-      {{"fr_FR.UTF-8", "fr_FR", "fr", "zh_CN", "zh", "C"}, PageLanguage::chinese},
-      {{"de_DE", "de", "C"}, PageLanguage::english},
-      // "zha" (Zhuang) is not Chinese.
-      {{"zha_CN", "zha", "C"}, PageLanguage::english},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(page_language(c.names), c.expected) << ::testing::PrintToString(c.names);
-  }
-}
 
 TEST(RetryDelay, DoublesFromTwoSecondsUpToAMinute) {
   const std::vector<std::pair<unsigned, seconds>> cases = {
@@ -84,33 +60,37 @@ TEST(CrashReloads, AtMostThreeWithinAnySixtySeconds) {
 TEST(ErrorPage, SaysWhatHappenedInTheUsersLanguage) {
   struct Case {
     PageProblem problem;
-    PageLanguage language;
+    Language language;
     std::string heading;
     std::string action;
   };
   const Case cases[] = {
-      {PageProblem::no_network, PageLanguage::english, "You are offline", "Retry"},
-      {PageProblem::unreachable, PageLanguage::english, "The service cannot be reached", "Retry"},
-      {PageProblem::certificate, PageLanguage::english,
+      {PageProblem::no_network, Language::english, "You are offline", "Retry"},
+      {PageProblem::unreachable, Language::english, "The service cannot be reached", "Retry"},
+      {PageProblem::certificate, Language::english,
        "There is a problem with the service&#39;s certificate", "Retry"},
-      {PageProblem::timed_out, PageLanguage::english, "The service took too long to answer",
-       "Retry"},
-      {PageProblem::stopped_working, PageLanguage::english, "The page stopped working", "Reload"},
-      {PageProblem::no_network, PageLanguage::chinese, "网络未连接", "重试"},
-      {PageProblem::unreachable, PageLanguage::chinese, "无法连接到服务", "重试"},
-      {PageProblem::certificate, PageLanguage::chinese, "服务的安全证书有问题", "重试"},
-      {PageProblem::timed_out, PageLanguage::chinese, "服务响应超时", "重试"},
-      {PageProblem::stopped_working, PageLanguage::chinese, "页面停止运行", "重新加载"},
+      {PageProblem::timed_out, Language::english, "The service took too long to answer", "Retry"},
+      {PageProblem::stopped_working, Language::english, "The page stopped working", "Reload"},
+      {PageProblem::no_network, Language::simplified_chinese, "网络未连接", "重试"},
+      {PageProblem::unreachable, Language::simplified_chinese, "无法连接到服务", "重试"},
+      {PageProblem::certificate, Language::simplified_chinese, "服务的安全证书有问题", "重试"},
+      {PageProblem::timed_out, Language::simplified_chinese, "服务响应超时", "重试"},
+      {PageProblem::stopped_working, Language::simplified_chinese, "页面停止运行", "重新加载"},
+      {PageProblem::no_network, Language::traditional_chinese, "網路未連線", "重試"},
+      {PageProblem::unreachable, Language::traditional_chinese, "無法連線到服務", "重試"},
+      {PageProblem::certificate, Language::traditional_chinese, "服務的安全憑證有問題", "重試"},
+      {PageProblem::timed_out, Language::traditional_chinese, "服務回應逾時", "重試"},
+      {PageProblem::stopped_working, Language::traditional_chinese, "頁面停止運作", "重新載入"},
   };
   for (const Case& c : cases) {
-    const std::string page = error_page(c.problem, c.language, "云舟纪事");
+    const std::string page = error_page(c.problem, Catalogue::of(c.language), "云舟纪事");
     SCOPED_TRACE(page);
     EXPECT_NE(page.find("<h1>" + c.heading + "</h1>"), std::string::npos);
     EXPECT_NE(page.find(">" + c.action + "</button>"), std::string::npos);
     EXPECT_NE(page.find("<title>云舟纪事</title>"), std::string::npos);
-    EXPECT_EQ(page.find("{product}"), std::string::npos);
+    EXPECT_EQ(page.find("{app}"), std::string::npos);
     EXPECT_EQ(page.find("__TEMPLATE_"), std::string::npos);
-    EXPECT_NE(page.find(c.language == PageLanguage::chinese ? "lang=\"zh-CN\"" : "lang=\"en\""),
+    EXPECT_NE(page.find("lang=\"" + std::string(messages::language_tag(c.language)) + "\""),
               std::string::npos);
     // The button reloads the page's own URL, the one that failed; the page asks the host
     // for nothing.
@@ -121,8 +101,8 @@ TEST(ErrorPage, SaysWhatHappenedInTheUsersLanguage) {
 }
 
 TEST(ErrorPage, NeverOffersToContinueDespiteTheCertificate) {
-  for (const PageLanguage language : {PageLanguage::english, PageLanguage::chinese}) {
-    const std::string page = error_page(PageProblem::certificate, language, "P");
+  for (const Language language : messages::kAllLanguages) {
+    const std::string page = error_page(PageProblem::certificate, Catalogue::of(language), "P");
     EXPECT_EQ(page.find("<a"), std::string::npos);
     EXPECT_EQ(page.find("<button", page.find("<button") + 1), std::string::npos)
         << "one button only";
@@ -131,7 +111,7 @@ TEST(ErrorPage, NeverOffersToContinueDespiteTheCertificate) {
 
 TEST(ErrorPage, ProductNameIsEscaped) {
   const std::string page =
-      error_page(PageProblem::unreachable, PageLanguage::english, "<b>A&B</b>");
+      error_page(PageProblem::unreachable, Catalogue::of(Language::english), "<b>A&B</b>");
   EXPECT_EQ(page.find("<b>"), std::string::npos);
   EXPECT_NE(page.find("&lt;b&gt;A&amp;B&lt;/b&gt; could not connect"), std::string::npos);
 }

@@ -11,7 +11,8 @@ namespace {
 constexpr std::string_view kProduct = "云舟纪事";
 
 Menu product_menu(std::string_view system_name = kProduct, BundleInfoView bundle = {}) {
-  return default_menu({.name = kProduct, .version = "1.0.0"}, system_name, bundle);
+  return default_menu({.name = kProduct, .version = "1.0.0"}, system_name, bundle,
+                      messages::Catalogue::of(messages::Language::english));
 }
 
 // What a user sees of an item: separators as "-".
@@ -153,7 +154,8 @@ TEST(DefaultMenu, TitlesUseTheNameTheSystemReports) {
 }
 
 TEST(DefaultMenu, AnAmpersandInANameIsShownLiterally) {
-  const Menu menu = default_menu({.name = "R&D", .version = "2.0.0"}, "R&D", {});
+  const Menu menu = default_menu({.name = "R&D", .version = "2.0.0"}, "R&D", {},
+                                 messages::Catalogue::of(messages::Language::english));
   EXPECT_EQ(display_title(menu.submenus[0].title), "R&D");
   EXPECT_EQ(menu.submenus[0].title, "R&&D");
   EXPECT_EQ(display_title(menu.submenus[0].items[7].title), "Quit R&D");

@@ -9,6 +9,10 @@ namespace {
 
 constexpr Modifiers kPrimary{.primary = true};
 
+const messages::Catalogue& english() {
+  return messages::Catalogue::of(messages::Language::english);
+}
+
 TEST(RoleTable, EveryRoleHasItsTitleAndShortcut) {
   struct Case {
     Role role;
@@ -38,20 +42,20 @@ TEST(RoleTable, EveryRoleHasItsTitleAndShortcut) {
   static_assert(std::size(cases) == std::size(kAllRoles));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    EXPECT_EQ(role_title(c.role, "App"), c.title);
+    EXPECT_EQ(role_title(c.role, "App", english()), c.title);
     EXPECT_EQ(role_shortcut(c.role), c.shortcut);
   }
 }
 
 TEST(RoleTitle, NamesTheApplicationLiterallyAndTrimsAroundAnEmptyName) {
-  EXPECT_EQ(role_title(Role::about, ""), "About");
-  EXPECT_EQ(role_title(Role::hide, ""), "Hide");
-  EXPECT_EQ(role_title(Role::quit, ""), "Quit");
-  EXPECT_EQ(role_title(Role::quit, " "), "Quit");
+  EXPECT_EQ(role_title(Role::about, "", english()), "About");
+  EXPECT_EQ(role_title(Role::hide, "", english()), "Hide");
+  EXPECT_EQ(role_title(Role::quit, "", english()), "Quit");
+  EXPECT_EQ(role_title(Role::quit, " ", english()), "Quit");
   // An "&" in the reported name is part of the name, not a mnemonic marker.
-  EXPECT_EQ(role_title(Role::quit, "R&D"), "Quit R&&D");
+  EXPECT_EQ(role_title(Role::quit, "R&D", english()), "Quit R&&D");
   // Names that do not go into the title are ignored.
-  EXPECT_EQ(role_title(Role::copy, "App"), "&Copy");
+  EXPECT_EQ(role_title(Role::copy, "App", english()), "&Copy");
 }
 
 TEST(Key, LowerCaseLettersNameTheUpperCaseKey) {

@@ -239,7 +239,8 @@ TEST(LinuxMenu, ReloadGoesToTheSubmenuHoldingFullScreen) {
 
 TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
   const Menu full = menu::platform_menu(
-      menu::default_menu({.name = "云舟纪事", .version = "1.0.0"}, "云舟纪事", {}));
+      menu::default_menu({.name = "云舟纪事", .version = "1.0.0"}, "云舟纪事", {},
+                         messages::Catalogue::of(messages::Language::english)));
   const Menu shown = linux_menu(full);
   // The Help menu, which only the system fills, is left out.
   ASSERT_EQ(shown.submenus.size(), full.submenus.size() - 1);

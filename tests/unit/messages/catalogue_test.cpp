@@ -1,0 +1,114 @@
+#include "messages/catalogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "translation_fixture.hpp"
+
+namespace capsule::messages {
+namespace {
+
+std::multiset<std::string> placeholders(std::string_view text) {
+  static const std::regex placeholder(R"(\{[a-z_]+\})");
+  std::multiset<std::string> found;
+  const std::string copy(text);
+  for (auto it = std::sregex_iterator(copy.begin(), copy.end(), placeholder);
+       it != std::sregex_iterator(); ++it) {
+    found.insert(it->str());
+  }
+  return found;
+}
+
+// The key's msgid, and its context without a desktop's name.
+std::pair<std::string, std::string> plain_key(std::string_view key) {
+  const std::size_t end = key.find('\x04');
+  if (end == std::string_view::npos) return {std::string(key), ""};
+  const std::string_view context = key.substr(0, end);
+  return {std::string(key.substr(end + 1)), std::string(context.substr(0, context.find('@')))};
+}
+
+TEST(Catalogues, EachHasEveryEnglishTextWithTheSamePlaceholders) {
+  const MoFile& english = compiled_catalogue(Language::english);
+  ASSERT_FALSE(english.entries().empty());
+  for (const MoFile::Entry& entry : english.entries()) {
+    const auto [msgid, context] = plain_key(entry.key);
+    EXPECT_EQ(placeholders(entry.text), placeholders(msgid)) << entry.key;
+  }
+  for (const Language language : {Language::simplified_chinese, Language::traditional_chinese}) {
+    SCOPED_TRACE(std::string(language_tag(language)));
+    const MoFile& translation = compiled_catalogue(language);
+    for (const MoFile::Entry& entry : english.entries()) {
+      const auto text = translation.find(entry.key);
+      ASSERT_TRUE(text) << "untranslated: " << entry.key;
+      EXPECT_EQ(placeholders(*text), placeholders(entry.text)) << entry.key;
+    }
+    // Nothing else: a variant translates an English text of its context.
+    for (const MoFile::Entry& entry : translation.entries()) {
+      const auto [msgid, context] = plain_key(entry.key);
+      const std::string source =
+          context.empty() ? msgid : key_in_context(context, msgid);
+      const auto english_text = english.find(source);
+      ASSERT_TRUE(english_text || english.find(entry.key)) << "no English for " << entry.key;
+      EXPECT_EQ(placeholders(entry.text), placeholders(english_text ? *english_text : msgid))
+          << entry.key;
+    }
+  }
+}
+
+TEST(Catalogues, EveryMessageHasATextInEveryLanguageAndOnEveryDesktop) {
+  for (const Language language : kAllLanguages) {
+    for (const Desktop desktop : {Desktop::macos, Desktop::gnome}) {
+      const Catalogue& words = Catalogue::of(language, desktop);
+      EXPECT_EQ(words.language(), language);
+      for (std::size_t i = 0; i < kMessageCount; ++i) {
+        EXPECT_FALSE(words.text(static_cast<Message>(i)).empty()) << kContexts[i];
+      }
+    }
+  }
+  EXPECT_EQ(Catalogue::of(Language::english).text(Message::menu_file), "File");
+  EXPECT_EQ(Catalogue::of(Language::simplified_chinese).text(Message::error_page_retry), "重试");
+  EXPECT_EQ(Catalogue::of(Language::traditional_chinese).text(Message::error_page_retry), "重試");
+}
+
+TEST(Catalogue, TakesADesktopsWordsAndNoTranslationOfOlderEnglish) {
+  const MoFile& english = compiled_catalogue(Language::english);
+  const auto translation = MoFile::parse(embedded::translation_fixture);
+  ASSERT_TRUE(translation) << translation.error().message;
+  struct Case {
+    Desktop desktop;
+    Message message;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {Desktop::macos, Message::role_paste, "粘贴"},
+      {Desktop::gnome, Message::role_paste, "粘贴(&P)"},
+      // Without a variant, every desktop has the plain translation.
+      {Desktop::gnome, Message::role_cut, "剪切"},
+      // Made for "Copy", not for today's "&Copy": English instead.
+      {Desktop::macos, Message::role_copy, "&Copy"},
+      {Desktop::gnome, Message::role_copy, "&Copy"},
+      // Untranslated.
+      {Desktop::gnome, Message::menu_file, "File"},
+  };
+  for (const Case& c : cases) {
+    const Catalogue words(Language::simplified_chinese, english, *translation, c.desktop);
+    EXPECT_EQ(words.text(c.message), c.text) << kContexts[static_cast<std::size_t>(c.message)];
+  }
+}
+
+TEST(Catalogue, FillsTheGivenPlaceholdersOnly) {
+  const Catalogue& words = Catalogue::of(Language::english);
+  EXPECT_EQ(words.text(Message::already_running, {{"app", "A&B"}, {"folder", "/data/{app}"}}),
+            "A&B is already running: another copy uses its data folder /data/{app}");
+  EXPECT_EQ(words.text(Message::role_about, {}), "About {app}");
+  EXPECT_EQ(words.text(Message::role_about, {{"folder", "x"}}), "About {app}");
+  EXPECT_EQ(Catalogue::of(Language::simplified_chinese)
+                .text(Message::already_running, {{"app", "云舟纪事"}, {"folder", "/d"}}),
+            "云舟纪事已在运行：另一个副本正在使用它的数据文件夹 /d");
+}
+
+}  // namespace
+}  // namespace capsule::messages
