@@ -14,7 +14,7 @@ runtime=(libgl1-mesa-dri fonts-noto-cjk)
 # window tests.
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
        imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs
-       desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file python3-pyatspi
+       desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file lintian python3-pyatspi
        at-spi2-core dbus-daemon xclip iproute2 clang-14 libclang-rt-14-dev llvm-14
        libc++-14-dev libc++abi-14-dev weston
        libgnustep-gui-dev libgnustep-base-dev gobjc++ gnustep-make gnustep-back0.29

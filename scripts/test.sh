@@ -17,7 +17,7 @@ scripts/install-deps.sh test
 (cd tests/e2e && ./run_under_xvfb.sh /usr/bin/python3 -m unittest -v run_command_check)
 cpack --preset default
 tests/packaging/debian_package.sh \
-  "build/default/package/keplow-capsule_1.0.0_$(dpkg --print-architecture).deb"
+  "build/default/package/keplow-capsule_1.0.0-1_$(dpkg --print-architecture).deb"
 
 cmake --preset test
 cmake --build --preset test

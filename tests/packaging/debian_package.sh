@@ -22,8 +22,9 @@ fail() {
 field() { dpkg-deb --field "$deb" "$1"; }
 
 [[ "$(field Package)" == keplow-capsule ]] || fail "Package is '$(field Package)'"
-[[ "$(field Version)" == 1.0.0 ]] || fail "Version is '$(field Version)'"
-[[ "$(field Maintainer)" == keplow ]] || fail "Maintainer is '$(field Maintainer)'"
+[[ "$(field Version)" == 1.0.0-1 ]] || fail "Version is '$(field Version)'"
+[[ "$(field Maintainer)" =~ ^keplow\ \<[^@\>]+@[^@\>]+\>$ ]] ||
+  fail "Maintainer is '$(field Maintainer)', not keplow with a contact address"
 [[ -n "$(field Section)" ]] || fail "no Section"
 # Not `| head -n 1`: dpkg-deb writes the field in two writes, and once head has gone the second
 # one ends dpkg-deb with SIGPIPE, which pipefail turns into a failure now and then.
@@ -42,13 +43,18 @@ contents="$(dpkg-deb --contents "$deb" | awk '{ print $NF }')"
 for path in usr/bin/keplow-capsule usr/share/applications/com.keplow.capsule.desktop \
   usr/share/metainfo/com.keplow.capsule.metainfo.xml \
   usr/share/icons/hicolor/{32x32,128x128,256x256}/apps/com.keplow.capsule.png \
-  usr/share/icons/hicolor/scalable/apps/com.keplow.capsule.svg; do
+  usr/share/icons/hicolor/scalable/apps/com.keplow.capsule.svg \
+  usr/share/man/man1/keplow-capsule.1.gz \
+  usr/share/doc/keplow-capsule/{copyright,changelog.Debian.gz}; do
   grep -qx "\./$path" <<<"$contents" || fail "the package lacks /$path"
 done
 
 mkdir "$work/root"
 dpkg-deb --extract "$deb" "$work/root"
 [[ "$(file "$work/root/usr/bin/keplow-capsule")" == *", stripped"* ]] || fail "the binary is not stripped"
+
+# Errors and warnings fail; the overrides the package carries say why each one cannot apply.
+lintian --fail-on error,warning "$deb" || fail "lintian rejects the package"
 
 if ((failures)); then
   echo "$failures package check(s) failed" >&2
