@@ -24,6 +24,16 @@ add_custom_command(TARGET capsule_app POST_BUILD
   VERBATIM)
 
 install(TARGETS capsule_app BUNDLE DESTINATION . COMPONENT application)
+# The installed bundle, which the disk image holds, carries the libraries the build took from
+# Homebrew (cmake/MacBundleLibraries.cmake).
+set(capsule_library_dirs ${ICU_UC_LIBRARY_DIRS} ${BROTLIDEC_LIBRARY_DIRS}
+    "$<TARGET_LINKER_FILE_DIR:fmt::fmt>" "$<TARGET_LINKER_FILE_DIR:simdjson::simdjson>")
+install(CODE "
+  set(CAPSULE_APP \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/$<TARGET_BUNDLE_DIR_NAME:capsule_app>\")
+  set(CAPSULE_LIBRARY_DIRS \"${capsule_library_dirs}\")
+  set(CAPSULE_CODESIGN \"${CODESIGN}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/MacBundleLibraries.cmake\")
+" COMPONENT application)
 
 set(CPACK_GENERATOR DragNDrop)
 set(CPACK_PACKAGE_NAME "keplow-capsule")

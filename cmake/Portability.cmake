@@ -1,7 +1,11 @@
 # The portability check (ctest "portability"): every translation unit outside platform/ compiles
 # again with clang 14 and libc++, as a macOS build would see it, while the calls that only Linux
 # has are poisoned (cmake/portability/linux_only.hpp). The units are read from this build's
-# compile_commands.json, so new sources are checked without being listed.
+# compile_commands.json, so new sources are checked without being listed. A Mac's own compiler
+# is the check there.
+if(APPLE)
+  return()
+endif()
 find_program(CAPSULE_PORTABILITY_CXX clang++-14 REQUIRED)
 find_program(CAPSULE_PORTABILITY_CC clang-14 REQUIRED)
 find_program(PYTHON3 NAMES python3 REQUIRED PATHS /usr/bin NO_DEFAULT_PATH)

@@ -30,7 +30,8 @@ class Desktop {
   virtual Result<void> open_with(const std::string& application, const std::string& uri) = 0;
 
   // Asks the file manager to show the items (file URIs) selected. Fails when there is none, or
-  // when it does not answer within a few seconds.
+  // when it does not answer within a few seconds; macOS's Finder is asked without an answer, so
+  // there it fails only when there is none or one is not a file URI.
   virtual Result<void> show_items(const std::vector<std::string>& uris) = 0;
 };
 

@@ -48,7 +48,8 @@ struct WebViewOptions {
   std::vector<CustomScheme> schemes;
   std::vector<ScriptMessageHandler> message_handlers;
   std::optional<std::string> user_agent;
-  // Reverse-DNS name of the persistent website data store.
+  // Reverse-DNS name of the persistent website data store. macOS keeps one per application,
+  // under its bundle identifier, which the name must be there.
   std::string data_store_name;
   // Present: drags over the view are taken from the engine and reported here.
   std::function<void(DragEvent)> on_drag;

@@ -6,6 +6,7 @@
 #include "platform/appkit/loop.hpp"
 #include "platform/appkit/main_thread.hpp"
 #include "platform/appkit/menu_bar.hpp"
+#include "platform/appkit/strings.hpp"
 #include "platform/guard.hpp"
 #include "platform/main_thread.hpp"
 
@@ -58,8 +59,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   // The bundle's Info.plist names the application; the identity only fills in where it has none
   // (a program run outside a bundle).
   if (![[[NSBundle mainBundle] infoDictionary] objectForKey:@"CFBundleName"])
-    [[NSProcessInfo processInfo]
-        setProcessName:[NSString stringWithUTF8String:identity.name.c_str()]];
+    [[NSProcessInfo processInfo] setProcessName:appkit::ns_string(identity.name)];
   // Before anything else of AppKit: the shared application connects to the window server.
   NSApplication* application = [NSApplication sharedApplication];
   Result<std::unique_ptr<Application>> created = make_error("cannot connect to the window server");
@@ -117,7 +117,7 @@ std::string Application::name() const {
   appkit::require_main_thread();
   NSString* name = [[[NSBundle mainBundle] infoDictionary] objectForKey:@"CFBundleName"];
   if (!name) name = [[NSProcessInfo processInfo] processName];
-  return name ? [name UTF8String] : "";
+  return appkit::utf8(name);
 }
 
 void Application::set_menu(Menu menu) {

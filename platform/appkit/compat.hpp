@@ -114,4 +114,14 @@ inline bool shows_dark_appearance(NSWindow* window) {
 #endif
 }
 
+// Whether a number stands for a boolean. Apple's booleans are the two CFBoolean objects;
+// GNUstep's are of a class of their own.
+inline bool is_boolean(NSNumber* number) {
+#ifdef GNUSTEP
+  return [number isKindOfClass:[[NSNumber numberWithBool:YES] class]];
+#else
+  return CFGetTypeID(number) == CFBooleanGetTypeID();
+#endif
+}
+
 }  // namespace capsule::platform::appkit

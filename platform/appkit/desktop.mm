@@ -1,6 +1,5 @@
-// Built on macOS only. Written against Apple's AppKit documentation (NSWorkspace,
-// NSWorkspaceOpenConfiguration); not yet built: it needs macOS 12's NSWorkspace, which GNUstep
-// lacks, and only the backend's other AppKit files are checked on Linux, under GNUstep.
+// Built on macOS only, as it needs macOS 12's NSWorkspace, which GNUstep lacks; on Linux the
+// compile check (tests/mac_compile) reads it against declarations of Apple's AppKit API.
 //
 // Launch Services starts every program: none is a child of this process, and each runs in a
 // session of its own with the standard streams and signal state Launch Services gives it.
@@ -9,6 +8,7 @@
 #import <AppKit/AppKit.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/appkit/strings.hpp"
@@ -60,7 +60,8 @@ Result<NSURL*> application_named(NSWorkspace* workspace, const std::string& appl
 
 // Starts `urls` with `application` and waits until Launch Services says whether it started.
 Result<void> open_and_wait(NSWorkspace* workspace, NSArray* urls, NSURL* application) {
-  __block NSError* failure = nil;
+  // Written on Launch Services' queue, before the signal or, past the limit, never read.
+  __block std::optional<std::string> failure;
   dispatch_semaphore_t started = dispatch_semaphore_create(0);
   NSWorkspaceOpenConfiguration* configuration = [NSWorkspaceOpenConfiguration configuration];
   [configuration setActivates:YES];
@@ -68,20 +69,14 @@ Result<void> open_and_wait(NSWorkspace* workspace, NSArray* urls, NSURL* applica
       withApplicationAtURL:application
              configuration:configuration
          completionHandler:^(NSRunningApplication* running, NSError* error) {
-           failure = [error retain];
+           if (error) failure = utf8([error localizedDescription]);
            dispatch_semaphore_signal(started);
          }];
   const auto limit = dispatch_time(DISPATCH_TIME_NOW, kLaunchTimeoutSeconds * NSEC_PER_SEC);
-  if (dispatch_semaphore_wait(started, limit) != 0) {
-    dispatch_release(started);
-    return make_error("the application did not start in time");
-  }
+  const bool in_time = dispatch_semaphore_wait(started, limit) == 0;
   dispatch_release(started);
-  if (failure) {
-    const std::string message = utf8([failure localizedDescription]);
-    [failure release];
-    return make_error("cannot start the application: " + message);
-  }
+  if (!in_time) return make_error("the application did not start in time");
+  if (failure) return make_error("cannot start the application: " + *failure);
   return {};
 }
 

@@ -1,13 +1,12 @@
-// Built on macOS only. Written against Apple's WebKit documentation (WKNavigationDelegate,
-// WKWebView's loadSimulatedRequest:responseHTMLString: and estimatedProgress); not yet built:
-// no WebKit headers exist on the Linux machines where this backend is developed, and only the
-// files without WebKit are checked there, under GNUstep.
+// Built on macOS only; on Linux the compile check (tests/mac_compile) reads it against
+// declarations of Apple's WebKit API.
 #pragma once
 
 #import <WebKit/WebKit.h>
 
 #include <string>
 
+#include "platform/appkit/retained.hpp"
 #include "platform/timer.hpp"
 #include "platform/web_view.hpp"
 
@@ -48,9 +47,10 @@ class MainFrameLoads {
   NSProgressIndicator* bar_;  // retained
   Timer progress_delay_;
   Timer patience_;
-  // The navigations of pages given in place of failed loads, which are not reported, and the
-  // URL the running one stands for. Compared only, never sent a message.
-  WKNavigation* in_place_ = nil;
+  // The navigation of the last page given in place of a failed load, which is not reported, and
+  // the URL it stands for. Held, as WebKit lets go of a navigation once it ends and the next
+  // one may then get its address.
+  Retained in_place_;
   std::string in_place_url_;
   bool showing_in_place_ = false;
   // The URL of the load between its start and its commit, for its failure.

@@ -1,7 +1,5 @@
-// Built on macOS only. Written against Apple's WebKit documentation (WKNavigationDelegate,
-// WKWebView's loadSimulatedRequest:responseHTMLString: and estimatedProgress); not yet built:
-// no WebKit headers exist on the Linux machines where this backend is developed, and only the
-// files without WebKit are checked there, under GNUstep.
+// Built on macOS only; on Linux the compile check (tests/mac_compile) reads it against
+// declarations of Apple's WebKit API.
 #include "platform/appkit/main_frame_loads.hpp"
 
 #include <optional>
@@ -48,7 +46,7 @@ void MainFrameLoads::started(WKNavigation* navigation) {
   load_pending_ = true;
   pending_url_ = utf8([[view_ URL] absoluteString]);
   end_progress();
-  if (navigation == in_place_) return;
+  if (in_place_.is(navigation)) return;
   progress_delay_.start(kProgressDelay, [this] { show_progress(); });
   patience_.start(kLoadPatience, [this] {
     // Stopping fails the load as cancelled, which tells the user nothing: the failure is
@@ -65,7 +63,7 @@ void MainFrameLoads::committed(WKNavigation* navigation) {
   committed_url_ = utf8([[view_ URL] absoluteString]);
   load_pending_ = false;
   patience_.cancel();
-  showing_in_place_ = navigation == in_place_;
+  showing_in_place_ = in_place_.is(navigation);
   if (showing_in_place_) return;
   if (options_.main_frame_committed) options_.main_frame_committed();
 }
@@ -78,7 +76,7 @@ void MainFrameLoads::finished(WKNavigation*) {
 void MainFrameLoads::failed(WKNavigation* navigation, NSError* error) {
   load_pending_ = false;
   end_progress();
-  if (navigation == in_place_) return;
+  if (in_place_.is(navigation)) return;
   const std::optional<LoadFailure> failure =
       classify_load_error(utf8([error domain]), static_cast<long>([error code]));
   if (!failure) return;
@@ -101,8 +99,8 @@ void MainFrameLoads::show_in_place(const std::string& html, const std::string& u
   if (!address) return;
   in_place_url_ = url;
   // The document takes the URL's place in history, so going back to it loads it afresh.
-  in_place_ = [view_ loadSimulatedRequest:[NSURLRequest requestWithURL:address]
-                       responseHTMLString:ns_string(html)];
+  in_place_.reset([view_ loadSimulatedRequest:[NSURLRequest requestWithURL:address]
+                           responseHTMLString:ns_string(html)]);
 }
 
 void MainFrameLoads::reload() {

@@ -1,7 +1,5 @@
-// Built on macOS only. Written against Apple's Network framework documentation
-// (nw_path_monitor, macOS 10.14 and later); not yet built: GNUstep has no Network framework,
-// and only the files without it are checked on the Linux machines where this backend is
-// developed.
+// Built on macOS only; on Linux the compile check (tests/mac_compile) reads it against
+// declarations of Apple's Network framework API.
 #include "platform/network.hpp"
 
 #import <Network/Network.h>

@@ -1,6 +1,5 @@
-// Built on macOS only. Written against Apple's WebKit documentation (WKURLSchemeHandler,
-// WKURLSchemeTask); not yet built: no WebKit headers exist on the Linux machines where this
-// backend is developed, and only the files without WebKit are checked there, under GNUstep.
+// Built on macOS only; on Linux the compile check (tests/mac_compile) reads it against
+// declarations of Apple's WebKit API.
 #pragma once
 
 #import <WebKit/WebKit.h>

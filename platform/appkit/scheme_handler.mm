@@ -1,7 +1,5 @@
-// Built on macOS only. Written against Apple's WebKit documentation (WKURLSchemeHandler,
-// WKURLSchemeTask, NSHTTPURLResponse); not yet built: no WebKit headers exist on the Linux
-// machines where this backend is developed, and only the files without WebKit are checked
-// there, under GNUstep.
+// Built on macOS only; on Linux the compile check (tests/mac_compile) reads it against
+// declarations of Apple's WebKit API.
 #include "platform/appkit/scheme_handler.hpp"
 
 #include <cstddef>
@@ -90,6 +88,14 @@ HttpRequest request_of(id<WKURLSchemeTask> task) {
   return out;
 }
 
+void fail(TaskState& state) {
+  if (!state.live) return;
+  [state.task didFailWithError:[NSError errorWithDomain:NSURLErrorDomain
+                                                   code:NSURLErrorNetworkConnectionLost
+                                               userInfo:nil]];
+  state.end();
+}
+
 void finish(TaskState& state, HttpResponse response) {
   if (!state.live) return;
   // Headers of one name travel as one field, their values joined as HTTP allows.
@@ -106,17 +112,11 @@ void finish(TaskState& state, HttpResponse response) {
                                                            statusCode:response.status
                                                           HTTPVersion:@"HTTP/1.1"
                                                          headerFields:fields] autorelease];
+  // The initialiser may give nil, which the task would refuse with an exception.
+  if (!answer) return fail(state);
   [task didReceiveResponse:answer];
   [task didReceiveData:[NSData dataWithBytes:response.body.data() length:response.body.size()]];
   [task didFinish];
-  state.end();
-}
-
-void fail(TaskState& state) {
-  if (!state.live) return;
-  [state.task didFailWithError:[NSError errorWithDomain:NSURLErrorDomain
-                                                   code:NSURLErrorNetworkConnectionLost
-                                               userInfo:nil]];
   state.end();
 }
 

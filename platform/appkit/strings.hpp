@@ -3,7 +3,12 @@
 // Objective-C++ only: the conversions between the seam's UTF-8 strings and Foundation's.
 #import <Foundation/Foundation.h>
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/appkit/utf16.hpp"
 
 namespace capsule::platform::appkit {
 
@@ -16,8 +21,15 @@ inline NSString* ns_string(const std::string& text) {
   return converted ? converted : @"";
 }
 
+// Every string converts, a NUL inside included: -UTF8String would give NULL for a lone
+// surrogate and stop at a NUL.
 inline std::string utf8(NSString* text) {
-  return text ? std::string([text UTF8String]) : std::string();
+  static_assert(std::is_same_v<unichar, std::uint16_t>);
+  const NSUInteger length = [text length];
+  if (length == 0) return {};
+  std::vector<unichar> units(length);
+  [text getCharacters:units.data() range:NSMakeRange(0, length)];
+  return utf8_of_utf16(units);
 }
 
 }  // namespace capsule::platform::appkit

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/compat.hpp"
 #include "platform/appkit/locale_names.hpp"
+#include "platform/appkit/strings.hpp"
 
 namespace capsule::platform {
 
@@ -10,7 +11,7 @@ std::vector<std::string> user_language_names() {
   std::vector<std::string> tags;
   NSArray* preferred = [NSLocale preferredLanguages];
   for (NSUInteger i = 0; i < [preferred count]; ++i) {
-    tags.emplace_back([[preferred objectAtIndex:i] UTF8String]);
+    tags.push_back(appkit::utf8([preferred objectAtIndex:i]));
   }
   [pool drain];
   return appkit::locale_names_of(tags);

@@ -1,19 +1,20 @@
-// Built on macOS only. Written against Apple's WebKit documentation (WKWebView,
-// WKWebViewConfiguration, WKUserScript, WKScriptMessageHandler, WKNavigationDelegate,
-// WKUIDelegate, callAsyncJavaScript, NSAlert); not yet built: no WebKit headers exist on the Linux
-// machines where this backend is developed, and only the files without WebKit are checked
-// there, under GNUstep.
+// Built on macOS only; on Linux the compile check (tests/mac_compile) reads it against
+// declarations of Apple's WebKit API.
 #include "platform/web_view.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "mouse_navigation_js.hpp"
+#include "platform/appkit/context_menu.hpp"
 #include "platform/appkit/main_thread.hpp"
 #include "platform/appkit/menu_conventions.hpp"
 #include "platform/appkit/scheme_handler.hpp"
+#include "platform/appkit/script_value.hpp"
 #include "platform/appkit/strings.hpp"
 #include "platform/appkit/web_view_native.hpp"
 #include "platform/appkit/window_native.hpp"
@@ -92,29 +93,14 @@ constexpr NSInteger kForwardButton = 4;
   guarded([&] { owner->report_drag(DragEvent::Phase::drop, paths, point); });
   return YES;
 }
-// The engine's context items that cannot work in a window that opens no other window and
-// saves nothing go, with the separators they strand.
+// The engine's items that cannot work in this window go (context_menu.hpp).
 - (void)willOpenMenu:(NSMenu*)menu withEvent:(NSEvent*)event {
-  NSArray* unworkable = @[
-    WKMenuItemIdentifierOpenLinkInNewWindow, WKMenuItemIdentifierDownloadLinkedFile,
-    WKMenuItemIdentifierOpenImageInNewWindow, WKMenuItemIdentifierDownloadImage,
-    WKMenuItemIdentifierOpenFrameInNewWindow, WKMenuItemIdentifierOpenMediaInNewWindow,
-    WKMenuItemIdentifierDownloadMedia
-  ];
+  std::vector<capsule::platform::appkit::ContextMenuItem> items;
+  for (NSMenuItem* item in [menu itemArray])
+    items.push_back({utf8([item identifier]), [item isSeparatorItem] == YES});
+  const std::vector<bool> kept = capsule::platform::appkit::kept_context_menu_items(items);
   for (NSInteger i = [menu numberOfItems] - 1; i >= 0; --i) {
-    NSString* identifier = [[menu itemAtIndex:i] identifier];
-    if (identifier && [unworkable containsObject:identifier]) [menu removeItemAtIndex:i];
-  }
-  bool after_item = false;  // a separator is kept only between two items
-  for (NSInteger i = 0; i < [menu numberOfItems];) {
-    const bool separator = [[menu itemAtIndex:i] isSeparatorItem];
-    const bool last = i + 1 == [menu numberOfItems];
-    if (separator && (!after_item || last || [[menu itemAtIndex:i + 1] isSeparatorItem])) {
-      [menu removeItemAtIndex:i];
-      continue;
-    }
-    after_item = !separator;
-    ++i;
+    if (!kept[static_cast<std::size_t>(i)]) [menu removeItemAtIndex:i];
   }
   [super willOpenMenu:menu withEvent:event];
 }
@@ -332,7 +318,6 @@ namespace capsule::platform {
 WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
     : options(std::move(view_options)), message_receivers([[NSMutableArray alloc] init]) {
   WKWebViewConfiguration* configuration = [[[WKWebViewConfiguration alloc] init] autorelease];
-  // macOS 12 names no other persistent store than the default one.
   [configuration setWebsiteDataStore:[WKWebsiteDataStore defaultDataStore]];
   [configuration setMediaTypesRequiringUserActionForPlayback:WKAudiovisualMediaTypeNone];
   WKUserContentController* content = [configuration userContentController];
@@ -451,6 +436,12 @@ void WebView::Native::dispatch_navigation_button(NSEvent* event, bool press) {
 
 Result<std::unique_ptr<WebView>> WebView::create(Window& window, WebViewOptions options) {
   appkit::require_main_thread();
+  // The default store, the one persistent store macOS 12 has, is the bundle's own.
+  const std::string bundle = utf8([[NSBundle mainBundle] bundleIdentifier]);
+  if (options.data_store_name != bundle) {
+    return make_error("macOS keeps website data under the bundle identifier \"" + bundle +
+                      "\", not under \"" + options.data_store_name + "\"");
+  }
   return std::unique_ptr<WebView>(
       new WebView(std::make_unique<Native>(*window.native_, std::move(options))));
 }
@@ -498,22 +489,17 @@ void WebView::evaluate_script(const std::string& source) {
 void WebView::evaluate_script_for_value(const std::string& source,
                                         std::function<void(Result<std::string>)> done) {
   appkit::require_main_thread();
-  // WebKit hands back Foundation objects: the page turns the value into JSON text itself. The
-  // source goes in as a string literal, run by an indirect eval for its completion value.
-  const std::string wrapped =
-      "JSON.stringify((0, eval)(" +
-      nlohmann::json(source).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "))";
+  // The source runs as it is, not through eval, which a page's Content-Security-Policy may
+  // forbid; WebKit hands back Foundation objects, written out as JSON here.
   auto callback = std::make_shared<std::function<void(Result<std::string>)>>(std::move(done));
-  [native_->view evaluateJavaScript:ns_string(wrapped)
+  [native_->view evaluateJavaScript:ns_string(source)
                   completionHandler:^(id result, NSError* error) {
                     guarded([&] {
-                      if (error) {
-                        (*callback)(make_error(utf8([error localizedDescription])));
-                      } else if ([result isKindOfClass:[NSString class]]) {
-                        (*callback)(utf8(result));
-                      } else {
-                        (*callback)(make_error("the script's value has no JSON form"));
-                      }
+                      if (error) return (*callback)(make_error(utf8([error localizedDescription])));
+                      std::optional<std::string> json = appkit::json_text_of(result);
+                      if (!json)
+                        return (*callback)(make_error("the script's value has no JSON form"));
+                      (*callback)(std::move(*json));
                     });
                   }];
 }

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/appkit/retained.hpp"
+
+// Counts its deallocations.
+@interface CapsuleCountedObject : NSObject
+@end
+
+namespace {
+int deallocated = 0;
+}  // namespace
+
+@implementation CapsuleCountedObject
+- (void)dealloc {
+  ++deallocated;
+  [super dealloc];
+}
+@end
+
+namespace capsule::appkit_test {
+namespace {
+
+using platform::appkit::Retained;
+
+NSObject* new_object() { return [[CapsuleCountedObject alloc] init]; }
+
+// WebKit lets go of a navigation once it ends; the next one must not pass for it.
+TEST(Retained, TheObjectHeldOutlivesItsOwnerAndNoLaterObjectPassesForIt) {
+  deallocated = 0;
+  Retained held;
+  NSObject* navigation = new_object();
+  held.reset(navigation);
+  [navigation release];
+  EXPECT_EQ(deallocated, 0);
+  EXPECT_TRUE(held.is(navigation));
+  for (int i = 0; i < 100; ++i) {
+    NSObject* later = new_object();
+    EXPECT_FALSE(held.is(later));
+    [later release];
+  }
+  EXPECT_EQ(deallocated, 100);
+}
+
+TEST(Retained, NilIsNeverTheObjectHeld) {
+  Retained held;
+  EXPECT_FALSE(held.is(nil));
+  NSObject* object = new_object();
+  held.reset(object);
+  [object release];
+  EXPECT_FALSE(held.is(nil));
+}
+
+TEST(Retained, AnObjectIsReleasedWhenAnotherTakesItsPlaceOrTheHolderGoes) {
+  deallocated = 0;
+  {
+    Retained held;
+    NSObject* first = new_object();
+    held.reset(first);
+    [first release];
+    NSObject* second = new_object();
+    held.reset(second);
+    [second release];
+    EXPECT_EQ(deallocated, 1);
+    held.reset(second);
+    EXPECT_EQ(deallocated, 1) << "holding the same object again keeps it";
+  }
+  EXPECT_EQ(deallocated, 2);
+}
+
+}  // namespace
+}  // namespace capsule::appkit_test
