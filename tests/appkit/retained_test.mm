@@ -24,13 +24,19 @@ using platform::appkit::Retained;
 
 NSObject* new_object() { return [[CapsuleCountedObject alloc] init]; }
 
-// WebKit lets go of a navigation once it ends; the next one must not pass for it.
+// A new object that only `held` keeps: WebKit lets go of a navigation once it ends.
+NSObject* held_alone(Retained& held) {
+  NSObject* object = new_object();
+  held.reset(object);
+  [object release];
+  return object;
+}
+
+// The next navigation must not pass for the one held.
 TEST(Retained, TheObjectHeldOutlivesItsOwnerAndNoLaterObjectPassesForIt) {
   deallocated = 0;
   Retained held;
-  NSObject* navigation = new_object();
-  held.reset(navigation);
-  [navigation release];
+  NSObject* navigation = held_alone(held);
   EXPECT_EQ(deallocated, 0);
   EXPECT_TRUE(held.is(navigation));
   for (int i = 0; i < 100; ++i) {
@@ -44,9 +50,7 @@ TEST(Retained, TheObjectHeldOutlivesItsOwnerAndNoLaterObjectPassesForIt) {
 TEST(Retained, NilIsNeverTheObjectHeld) {
   Retained held;
   EXPECT_FALSE(held.is(nil));
-  NSObject* object = new_object();
-  held.reset(object);
-  [object release];
+  held_alone(held);
   EXPECT_FALSE(held.is(nil));
 }
 
@@ -54,12 +58,8 @@ TEST(Retained, AnObjectIsReleasedWhenAnotherTakesItsPlaceOrTheHolderGoes) {
   deallocated = 0;
   {
     Retained held;
-    NSObject* first = new_object();
-    held.reset(first);
-    [first release];
-    NSObject* second = new_object();
-    held.reset(second);
-    [second release];
+    held_alone(held);
+    NSObject* second = held_alone(held);
     EXPECT_EQ(deallocated, 1);
     held.reset(second);
     EXPECT_EQ(deallocated, 1) << "holding the same object again keeps it";
