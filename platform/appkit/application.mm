@@ -6,6 +6,7 @@
 #include "platform/appkit/loop.hpp"
 #include "platform/appkit/main_thread.hpp"
 #include "platform/appkit/menu_bar.hpp"
+#include "platform/appkit/quit_signals.hpp"
 #include "platform/appkit/strings.hpp"
 #include "platform/guard.hpp"
 #include "platform/main_thread.hpp"
@@ -55,6 +56,7 @@ Application::Native::~Native() {
 
 Result<std::unique_ptr<Application>> Application::create(const ApplicationIdentity& identity) {
   appkit::claim_main_thread();
+  appkit::quit_on_signals();
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   // The bundle's Info.plist names the application; the identity only fills in where it has none
   // (a program run outside a bundle).

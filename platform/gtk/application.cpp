@@ -33,6 +33,7 @@ gtk::GObjectRef<GdkPixbuf> pixbuf_of(const AboutIcon& icon) {
 
 Result<std::unique_ptr<Application>> Application::create(const ApplicationIdentity& identity) {
   gtk::claim_main_thread();
+  auto native = std::make_unique<Native>(identity);
   // The window class and the Wayland app id both name the desktop entry.
   g_set_prgname(identity.identifier.c_str());
   gdk_set_program_class(identity.identifier.c_str());
@@ -40,7 +41,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   // Native Wayland where a compositor runs, even with XWayland's DISPLAY beside it: sharp under
   // fractional scaling. GDK_BACKEND still chooses first.
   gdk_set_allowed_backends("wayland,x11");
-  gtk::LaunchIds launch = gtk::launch_ids_from_environment();
+  native->launch = gtk::launch_ids_from_environment();
   gtk::disable_compositing_without_gpu();
   // Never hand the toolkit argv: the program ignores its command line.
   if (!gtk_init_check(nullptr, nullptr)) {
@@ -52,8 +53,6 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   pango_cairo_font_map_get_default();
   // The icon the package installs into the icon theme under the program's identifier.
   gtk_window_set_default_icon_name(identity.identifier.c_str());
-  auto native = std::make_unique<Native>(identity);
-  native->launch = std::move(launch);
   return std::unique_ptr<Application>(new Application(std::move(native)));
 }
 

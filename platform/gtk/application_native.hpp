@@ -6,6 +6,7 @@
 #include "platform/application.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/quit_signals.hpp"
 #include "platform/gtk/sole_copy.hpp"
 #include "platform/window.hpp"
 
@@ -13,7 +14,8 @@ namespace capsule::platform {
 
 // What the application holds for its windows: the menu each new one shows, their default icon,
 // and the live windows, for the menu items that act on all of them; and its claim to be the
-// only copy running, through which later launches bring the first window to the front.
+// only copy running, through which later launches bring the first window to the front. The
+// signals that end a program quit it as the Quit item does.
 struct Application::Native {
   explicit Native(ApplicationIdentity application_identity)
       : identity(std::move(application_identity)) {}
@@ -34,6 +36,7 @@ struct Application::Native {
   std::vector<Window::Native*> windows;  // in the order they were created
   std::optional<gtk::SoleCopy> sole_copy;
   gtk::SignalConnections signals;
+  gtk::QuitSignals quit_signals{[this] { quit(); }};
 };
 
 }  // namespace capsule::platform

@@ -1,7 +1,11 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -105,6 +109,19 @@ TEST(Loop, QuitFromTheMenuReturnsFromRun) {
     application().quit();
   });
   EXPECT_EQ(turns, 1);
+}
+
+// A log-out, Ctrl+C in a terminal and a terminal gone: the loop ends as Quit ends it, and the
+// process lives on to do its exit duties.
+TEST(Loop, TheSignalsThatEndAProgramReturnFromRun) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    int turns = 0;
+    run_loop([&, signal_number] {
+      ++turns;
+      kill(getpid(), signal_number);
+    });
+    EXPECT_EQ(turns, 1) << strsignal(signal_number);
+  }
 }
 
 TEST(Application, IsKnownByTheNameItWasCreatedWith) {
