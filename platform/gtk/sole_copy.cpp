@@ -1,12 +1,16 @@
 #include "platform/gtk/sole_copy.hpp"
 
-#include <fmt/format.h>
-
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace capsule::platform::gtk {
 
 namespace {
+
+constexpr std::chrono::seconds kRegistrationPatience{3};
 
 // A GApplication that carries the startup id of a launch to the copy it activates: the
 // launcher hands the id to the process it starts, and only the window that comes to the
@@ -86,6 +90,29 @@ void class_init(gpointer type, gpointer) {
   application->after_emit = after_emit;
 }
 
+// Registers `application`, giving up once kRegistrationPatience has passed. The bus answers at
+// once; another copy answers from its loop, which is idle when it runs well.
+bool register_in_time(GApplication* application) {
+  const auto cancellable = GObjectRef<GCancellable>::adopt(g_cancellable_new());
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread deadline([&] {
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, kRegistrationPatience, [&] { return done; })) {
+      g_cancellable_cancel(cancellable.get());
+    }
+  });
+  const gboolean registered = g_application_register(application, cancellable.get(), nullptr);
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_one();
+  deadline.join();
+  return registered;
+}
+
 }  // namespace
 
 LaunchIds launch_ids_from_environment() {
@@ -101,14 +128,13 @@ Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity, const
                    G_APPLICATION_DEFAULT_FLAGS, nullptr)));
   sole(application.get())->launch_token = text_or_null(launch.activation_token);
   sole(application.get())->launch_startup_id = text_or_null(launch.startup_id);
-  // Without a session bus the registration succeeds as a copy of its own.
-  GError* failure = nullptr;
-  if (!g_application_register(application.get(), nullptr, &failure)) {
-    GErrorPtr error(failure);
-    return make_error(fmt::format("cannot register with the session bus: {}", error->message));
-  }
-  GDBusConnection* bus = g_application_get_dbus_connection(application.get());
-  if (g_application_get_is_remote(application.get())) {
+  // Without a session bus the registration succeeds as a copy of its own. Where it fails, or a
+  // copy that holds the name does not answer (stopped, or hung in its loop), the data folder's
+  // lock alone decides.
+  const bool registered = register_in_time(application.get());
+  GDBusConnection* bus =
+      registered ? g_application_get_dbus_connection(application.get()) : nullptr;
+  if (registered && g_application_get_is_remote(application.get())) {
     g_application_activate(application.get());
     // The call expects no answer; it must be on its way before the process ends.
     if (bus) g_dbus_connection_flush_sync(bus, nullptr, nullptr);

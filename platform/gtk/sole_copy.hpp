@@ -32,7 +32,8 @@ LaunchIds launch_ids_from_environment();
 
 // Registers `identity.identifier` on the session bus, then locks `data_folder`. A copy
 // already on the bus is activated, with `launch`, and the result says so without a folder; a
-// copy that holds the folder gives it.
+// copy that holds the folder gives it. A registration that fails, or does not end within a few
+// seconds, leaves the folder's lock to decide alone.
 using SoleCopyClaim = std::variant<SoleCopy, OtherCopy>;
 Result<SoleCopyClaim> claim_sole_copy(const ApplicationIdentity& identity, const LaunchIds& launch,
                                       const std::filesystem::path& data_folder);

@@ -118,6 +118,25 @@ class SecondLaunch(unittest.TestCase):
             self.assertEqual(first.wait(), (0, ""))
             self.assertFalse(lock_is_held(first.home))
 
+    def test_a_frozen_first_copy_turns_the_second_away_within_seconds(self):
+        with SessionBus() as bus, Service({"/": PAGE}) as service, \
+                App(env={"DBUS_SESSION_BUS_ADDRESS": bus.address}) as first:
+            window = first.wait_window()
+            service.report("loaded")
+            # Stopped, the first copy holds its name on the bus and answers nothing there.
+            first.process.send_signal(signal.SIGSTOP)
+            try:
+                with App(home=first.home, env={"DBUS_SESSION_BUS_ADDRESS": bus.address}) as second:
+                    status, stderr = second.wait(timeout=10)
+                    self.assertEqual(status, 0, stderr)
+                    self.assertRegex(stderr, rf"^{TITLE} is already running: another copy uses "
+                                             r"its data folder \S+/data/com\.keplow\.capsule\n$")
+            finally:
+                first.process.send_signal(signal.SIGCONT)
+            self.assertEqual(page_loads(service), 1)
+            window.close()
+            self.assertEqual(first.wait(), (0, ""))
+
     def test_without_a_session_bus_the_data_folder_turns_it_away(self):
         nowhere = {"DBUS_SESSION_BUS_ADDRESS": NO_SESSION_BUS}
         with Service({"/": PAGE}) as service, App(env=nowhere) as first:
