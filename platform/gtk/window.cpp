@@ -8,6 +8,7 @@
 #include "platform/gtk/font_warmup.hpp"
 #include "platform/gtk/key_routing.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/page_background.hpp"
 #include "platform/gtk/window_native.hpp"
 #include "platform/gtk/x11_frame.hpp"
 
@@ -70,6 +71,8 @@ Window::Native::Native(Application::Native& owner, WindowOptions window_options)
   gtk_window_set_keep_above(toplevel, options.always_on_top);
   gtk_window_set_skip_taskbar_hint(toplevel, options.skip_taskbar);
 
+  last_dark = theme_is_dark();
+  gtk::paint_page_background(toplevel, last_dark);
   box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(toplevel), box);
   // A Wayland compositor places windows itself and tells no client where they are.
@@ -97,7 +100,7 @@ Window::Native::Native(Application::Native& owner, WindowOptions window_options)
   signals.connect<&Native::on_theme_setting>(settings, "notify::gtk-theme-name", this);
   signals.connect<&Native::on_theme_setting>(settings, "notify::gtk-application-prefer-dark-theme",
                                              this);
-  last_dark = theme_is_dark();
+  signals.connect<&Native::on_realize>(toplevel, "realize", this);
 
   if (!application.menu.submenus.empty()) {
     menu_bar.emplace(application.menu, *this);
@@ -267,6 +270,7 @@ void Window::Native::report_theme() {
   const bool dark = theme_is_dark();
   if (last_dark == dark) return;
   last_dark = dark;
+  gtk::paint_page_background(window.get(), dark);
   if (options.events.theme_changed) options.events.theme_changed(dark ? Theme::dark : Theme::light);
 }
 
@@ -317,6 +321,10 @@ void Window::Native::on_scale_factor(GObject*, GParamSpec*) {
 }
 
 void Window::Native::on_theme_setting(GObject*, GParamSpec*) { report_theme(); }
+
+void Window::Native::on_realize(GtkWidget*) {
+  gtk::paint_page_background(window.get(), last_dark);
+}
 
 void Window::Native::on_content_allocate(GtkWidget*, GtkAllocation* allocation) {
   report_resize(allocation);

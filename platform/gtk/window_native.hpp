@@ -57,6 +57,7 @@ struct Window::Native {
   void on_is_active(GObject*, GParamSpec*);
   void on_scale_factor(GObject*, GParamSpec*);
   void on_theme_setting(GObject*, GParamSpec*);
+  void on_realize(GtkWidget*);
   void on_content_allocate(GtkWidget*, GtkAllocation* allocation);
 
   Application::Native& application;
@@ -74,7 +75,7 @@ struct Window::Native {
   // the engine leaves itself.
   bool user_fullscreen = false;
   std::optional<PhysicalSize> last_size;
-  std::optional<bool> last_dark;
+  bool last_dark = false;
   // The window manager's frame (none: zero), read at the first move after each change.
   gtk::FrameExtents frame_extents;
   bool frame_extents_read = false;

@@ -6,6 +6,8 @@ import tempfile
 import time
 import unittest
 
+from Xlib import X
+
 from harness.app import App, TITLE, test_host
 from harness.service import SERVICE_PORT, Response, Service, page
 
@@ -138,6 +140,62 @@ def loose_modes(folder):
             if not os.path.islink(path) and mode & 0o7777 != wanted:
                 loose.append((os.path.relpath(path, folder), oct(mode & 0o7777)))
     return loose
+
+
+def prefer_dark_theme(app):
+    """Makes the toolkit of `app`, not yet started, prefer its dark theme."""
+    folder = os.path.join(app.home, "config", "gtk-3.0")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "settings.ini"), "w") as settings:
+        settings.write("[Settings]\ngtk-application-prefer-dark-theme=true\n")
+
+
+def frames(app, seconds):
+    """The window's client area as the screen shows it, from the moment it is mapped, as lists
+    of (x, y, colour) samples every 20 px, with colours as "rrggbb"."""
+    window = None
+    while window is None:
+        found = app.windows()
+        window = found[0] if found else None
+    root = app.display().screen().root
+    shots = []
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        x, y, width, height = window.geometry()
+        # 32 bits a pixel, blue first.
+        pixels = root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        shots.append([(px, py, pixels[(py * width + px) * 4:(py * width + px) * 4 + 3][::-1].hex())
+                      for py in range(0, height, 20) for px in range(0, width, 20)])
+    return shots
+
+
+# The menu bar's height, over which the theme has the last word.
+MENU_BAR = 40
+
+
+class FirstFrames(unittest.TestCase):
+    def test_the_window_shows_the_pages_background_from_its_first_frame(self):
+        # The page paints nothing of its own, so its background is all there is to see.
+        blank = page("", head="<meta name='color-scheme' content='light dark'>")
+        for theme, background in [("light", "ffffff"), ("dark", "1e1e1e")]:
+            app = App()
+            if theme == "dark":
+                prefer_dark_theme(app)
+            with self.subTest(theme=theme), Service({"/": blank}), app:
+                shots = frames(app, 0.5)
+                self.assertGreater(len(shots), 5)
+                black = [i for i, shot in enumerate(shots)
+                         if any(colour == "000000" for _, _, colour in shot)]
+                self.assertEqual(black, [], "frames with black in them")
+                # Until the page paints, its background; the engine's first paint of a page in
+                # the dark scheme is white, as in any browser built on it.
+                painted = {background} if theme == "light" else {background, "ffffff"}
+                for i, shot in enumerate(shots):
+                    content = {colour for _, y, colour in shot if y > MENU_BAR}
+                    self.assertLessEqual(content, painted, f"frame {i}")
+                self.assertEqual({c for _, y, c in shots[0] if y > MENU_BAR}, {background})
+                app.wait_window().close()
+                self.assertEqual(app.wait(), (0, ""))
 
 
 class PrivateData(unittest.TestCase):
