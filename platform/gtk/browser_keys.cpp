@@ -20,6 +20,13 @@ const KeyBinding kBindings[] = {
     {GDK_KEY_r, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK),
      BrowserAction::reload_bypassing_cache},
     {GDK_KEY_Escape, kNone, BrowserAction::leave_full_screen},
+    {GDK_KEY_plus, kControl, BrowserAction::zoom_in},
+    {GDK_KEY_equal, kControl, BrowserAction::zoom_in},
+    {GDK_KEY_KP_Add, kControl, BrowserAction::zoom_in},
+    {GDK_KEY_minus, kControl, BrowserAction::zoom_out},
+    {GDK_KEY_KP_Subtract, kControl, BrowserAction::zoom_out},
+    {GDK_KEY_0, kControl, BrowserAction::actual_size},
+    {GDK_KEY_KP_0, kControl, BrowserAction::actual_size},
 };
 
 struct Target {

@@ -10,10 +10,14 @@ enum class BrowserAction {
   reload,
   reload_bypassing_cache,
   leave_full_screen,  // only the full screen the user asked for; the page's own is the engine's
+  zoom_in,
+  zoom_out,
+  actual_size,
 };
 
 // The keys of a window: F5 and Ctrl+R reload, Ctrl+Shift+R and Ctrl+F5 reload bypassing the
-// cache, Escape leaves full screen. They are accelerators, so the page sees each key first and
+// cache, Escape leaves full screen, Ctrl+plus (or Ctrl+=) and Ctrl+minus zoom in and out, and
+// Ctrl+0 goes back to the actual size, on the keypad too. They are accelerators, so the page sees each key first and
 // keeps those it cancels. (Alt+Left and Alt+Right: history_keys.hpp.)
 class BrowserKeys {
  public:

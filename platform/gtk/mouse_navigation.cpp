@@ -1,6 +1,7 @@
 #include "platform/gtk/mouse_navigation.hpp"
 
 #include "mouse_navigation_js.hpp"
+#include "platform/gtk/dom_modifiers.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/history_walk.hpp"
 
@@ -36,7 +37,6 @@ void MouseNavigation::dispatch(const GdkEventButton* event, bool press) {
     last_button_ = event->button;
     last_press_time_ = event->time;
   }
-  const auto state = event->state;
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
   auto add = [&](const char* name, GVariant* value) {
@@ -50,10 +50,7 @@ void MouseNavigation::dispatch(const GdkEventButton* event, bool press) {
   add("screenX", g_variant_new_double(event->x_root));
   add("screenY", g_variant_new_double(event->y_root));
   add("detail", g_variant_new_int32(click_count_));
-  // The engine takes no booleans as arguments: the flags travel as a bit set.
-  add("modifiers", g_variant_new_int32(
-                       ((state & GDK_CONTROL_MASK) ? 1 : 0) | ((state & GDK_SHIFT_MASK) ? 2 : 0) |
-                       ((state & GDK_MOD1_MASK) ? 4 : 0) | ((state & GDK_SUPER_MASK) ? 8 : 0)));
+  add("modifiers", g_variant_new_int32(dom_modifiers(event->state)));
   const auto& body = embedded::mouse_navigation_js;
   webkit_web_view_call_async_javascript_function(
       view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),

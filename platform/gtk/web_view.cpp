@@ -13,6 +13,7 @@
 #include "platform/gtk/script_dialog.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_native.hpp"
+#include "platform/gtk/zoom_control.hpp"
 #include "platform/guard.hpp"
 #include "platform/response_policy.hpp"
 
@@ -88,6 +89,7 @@ struct WebView::Native {
   std::optional<gtk::DropHandler> drop_handler;
   std::optional<gtk::MouseNavigation> mouse_navigation;
   std::optional<gtk::MainFrameLoads> main_frame_loads;
+  std::optional<gtk::ZoomControl> zoom;
 };
 
 WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
@@ -146,6 +148,9 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
   if (options.on_drag) drop_handler.emplace(GTK_WIDGET(view.get()), options.on_drag);
   mouse_navigation.emplace(view.get());
   main_frame_loads.emplace(view.get(), options);
+  zoom.emplace(view.get(),
+               std::filesystem::path(gtk::website_data_folder(options.data_store_name)) /
+                   "page-zoom");
 
   window.adopt_content(GTK_WIDGET(view.get()), main_frame_loads->progress_bar());
   webkit_web_view_load_uri(view.get(), options.url.c_str());
@@ -155,6 +160,7 @@ WebView::Native::~Native() {
   drop_handler.reset();
   mouse_navigation.reset();
   main_frame_loads.reset();
+  zoom.reset();
   signals.disconnect_all();
   for (const auto& receiver : message_receivers) {
     webkit_user_content_manager_unregister_script_message_handler(content_manager.get(),

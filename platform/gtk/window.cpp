@@ -11,6 +11,7 @@
 #include "platform/gtk/page_background.hpp"
 #include "platform/gtk/window_native.hpp"
 #include "platform/gtk/x11_frame.hpp"
+#include "platform/gtk/zoom_control.hpp"
 
 namespace capsule::platform {
 
@@ -186,6 +187,15 @@ bool Window::Native::carry_out(gtk::BrowserAction action) {
       return true;
     case gtk::BrowserAction::reload_bypassing_cache:
       webkit_web_view_reload_bypass_cache(view);
+      return true;
+    case gtk::BrowserAction::zoom_in:
+      gtk::change_zoom(view, gtk::ZoomChange::in);
+      return true;
+    case gtk::BrowserAction::zoom_out:
+      gtk::change_zoom(view, gtk::ZoomChange::out);
+      return true;
+    case gtk::BrowserAction::actual_size:
+      gtk::change_zoom(view, gtk::ZoomChange::actual_size);
       return true;
     case gtk::BrowserAction::leave_full_screen:
       break;

@@ -4,6 +4,8 @@ program, and the window icon in the sizes docks pick from."""
 
 import json
 import os
+import shutil
+import tempfile
 import time
 import unittest
 
@@ -26,7 +28,7 @@ addEventListener('keydown', e => {
   if (e.key === 'F2') {
     const frame = document.querySelector('iframe');
     const data = {id, path: location.pathname, history: history.length, keys: keys.splice(0),
-                  frame: frame ? frame.contentWindow.frameId : null};
+                  frame: frame ? frame.contentWindow.frameId : null, width: innerWidth};
     // Kept alive: the engine cancels the document's requests when it ignores a response of a
     // navigation still pending.
     return fetch('/report', {method: 'POST', keepalive: true,
@@ -40,14 +42,21 @@ addEventListener('keydown', e => {
     if (link.target) document.querySelector('iframe').src = link.href;
     else location.href = link.href;
   }
-  if (!['Control', 'Shift', 'Alt'].includes(e.key)) keys.push(name);
+  if (!['Control', 'Shift', 'Alt', 'NumLock'].includes(e.key)) keys.push(name);
 });
-addEventListener('pageshow', () => report('shown', {id, loads, path: location.pathname}));
+addEventListener('wheel', e => {
+  const name = (e.ctrlKey ? 'Ctrl+' : '') + 'wheel';
+  if (KEEP.includes(name)) e.preventDefault();
+  keys.push(name + (e.deltaY < 0 ? ' up' : ' down'));
+}, {passive: false});
+addEventListener('pageshow', () => report('shown', {id, loads, path: location.pathname,
+                                                    width: innerWidth}));
 </script>"""
 
 
 def document(body="", keep=()):
-    """A page that cancels the keydown of the keys in `keep` ("Ctrl+r", "Alt+ArrowLeft")."""
+    """A page that cancels the keydown of the keys in `keep` ("Ctrl+r", "Alt+ArrowLeft"), and
+    the wheel events named there ("Ctrl+wheel")."""
     flag = f"<script>const KEEP = {json.dumps(list(keep))};</script>"
     return page(body, head=flag + DOCUMENT_SCRIPT)
 
@@ -129,6 +138,84 @@ class BrowserKeys(PageTest):
         xdotool("key", "alt+Right")
         state = self.probe()
         self.assertEqual((state["path"], state["history"]), ("/second", 2))
+
+
+def zoomed_width(percent):
+    """The page's width in CSS pixels in the 1200 px view at this zoom."""
+    return 1200 * 100 / percent
+
+
+class Zoom(PageTest):
+    def assertZoom(self, width, percent):
+        self.assertAlmostEqual(width, zoomed_width(percent), delta=1)
+
+    def test_keys_and_ctrl_wheel_step_as_browsers_do_after_the_page_has_seen_them(self):
+        self.assertZoom(self.start({"/": document()})["width"], 100)
+        steps = [("ctrl+plus", "Ctrl++", 110), ("ctrl+equal", "Ctrl+=", 120),
+                 ("ctrl+KP_Add", "Ctrl++", 133), ("ctrl+minus", "Ctrl+-", 120),
+                 ("ctrl+KP_Subtract", "Ctrl+-", 110), ("ctrl+0", "Ctrl+0", 100),
+                 ("ctrl+minus", "Ctrl+-", 90), ("ctrl+minus", "Ctrl+-", 80),
+                 ("ctrl+KP_0", "Ctrl+0", 100)]
+        for key, name, percent in steps:
+            with self.subTest(key=key):
+                xdotool("key", key)
+                state = self.probe()
+                self.assertEqual(state["keys"], [name])
+                self.assertZoom(state["width"], percent)
+        for button, name, percent in [(4, "Ctrl+wheel up", 110), (5, "Ctrl+wheel down", 100),
+                                      (5, "Ctrl+wheel down", 90)]:
+            with self.subTest(wheel=name):
+                xdotool("mousemove", "--window", self.window.id, 600, 400,
+                        "keydown", "ctrl", "click", button, "keyup", "ctrl")
+                state = self.probe()
+                self.assertEqual(state["keys"], [name])
+                self.assertZoom(state["width"], percent)
+
+    def test_a_page_that_cancels_the_key_or_the_wheel_keeps_its_zoom(self):
+        self.start({"/": document(keep=["Ctrl+=", "Ctrl+wheel"])})
+        xdotool("key", "ctrl+equal")
+        xdotool("mousemove", "--window", self.window.id, 600, 400,
+                "keydown", "ctrl", "click", 4, "keyup", "ctrl")
+        state = self.probe()
+        self.assertEqual(state["keys"], ["Ctrl+=", "Ctrl+wheel up"])
+        self.assertZoom(state["width"], 100)
+        # A plain wheel scrolls as ever; the page sees it as the engine's own.
+        xdotool("click", 5)
+        self.assertEqual(self.probe()["keys"], ["wheel down"])
+
+    def test_the_level_survives_a_restart_and_a_damaged_state_means_actual_size(self):
+        home = tempfile.mkdtemp(prefix="capsule-home-")
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        state = os.path.join(home, "data", "com.keplow.capsule", "page-zoom")
+        with Service({"/": document()}) as service:
+            with App(home=home) as app:
+                window = app.wait_window()
+                service.report("shown")
+                xdotool("key", "ctrl+plus", "ctrl+plus")
+                xdotool("key", "F2")
+                self.assertZoom(service.report("state")["width"], 120)
+                window.close()
+                self.assertEqual(app.wait(), (0, ""))
+            with open(state) as kept:
+                self.assertEqual(kept.read(), "120\n")
+            self.assertEqual(os.stat(state).st_mode & 0o777, 0o600)
+            for damaged, percent in [(None, 120), ("120 percent\n", 100), ("", 100),
+                                     ("301\n", 100)]:
+                with self.subTest(state=damaged):
+                    if damaged is not None:
+                        with open(state, "w") as file:
+                            file.write(damaged)
+                    with App(home=home) as app:
+                        window = app.wait_window()
+                        self.assertZoom(service.report("shown")["width"], percent)
+                        window.close()
+                        self.assertEqual(app.wait(), (0, ""))
+        # Nothing of the application is left for tearDown.
+        self.window = None
+
+    def tearDown(self):
+        if self.window is not None:
+            super().tearDown()
 
 
 class UnshowableResponses(PageTest):

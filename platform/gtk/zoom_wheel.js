@@ -1,0 +1,21 @@
+// Arguments: x, y, screenX, screenY, deltaY (in pixels) and modifiers (1 Control, 2 Shift,
+// 4 Alt, 8 Meta). Returns false when the page cancelled the event.
+const target = document.elementFromPoint(x, y) || document.documentElement;
+const event = new WheelEvent('wheel', {
+  view: window,
+  bubbles: true,
+  cancelable: true,
+  composed: true,
+  clientX: x,
+  clientY: y,
+  screenX,
+  screenY,
+  deltaY,
+  deltaMode: WheelEvent.DOM_DELTA_PIXEL,
+  ctrlKey: (modifiers & 1) !== 0,
+  shiftKey: (modifiers & 2) !== 0,
+  altKey: (modifiers & 4) !== 0,
+  metaKey: (modifiers & 8) !== 0,
+});
+return target.dispatchEvent(event);
+//# sourceURL=platform/gtk/zoom_wheel.js
