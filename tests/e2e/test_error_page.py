@@ -1,12 +1,13 @@
 """A service that cannot be shown: the error page in its place, in the user's language, its
-retries, the progress bar of a slow load, the patience limit, and the limit on reloads after the
-web content process dies."""
+retries, the progress bar of a slow load, the patience limit, a certificate nobody vouches for,
+and the limit on reloads after the web content process dies."""
 
 import os
 import signal
 import socket
 import struct
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -16,9 +17,9 @@ from Xlib import X
 
 from harness import accessibility
 from harness.accessibility import AccessibilityBus
-from harness.app import App, TITLE
+from harness.app import App, TITLE, test_host
 from harness.processes import web_processes
-from harness.service import SERVICE_PORT, Service, page
+from harness.service import SERVICE_PORT, Service, page, self_signed_certificate
 from harness.timing import patience
 
 DOCUMENT = page("", head="""<script>
@@ -204,6 +205,41 @@ class ErrorPage(unittest.TestCase):
             self.assertGreater(waited, 25)
             window.close()
             self.assertEqual(app.wait(), (0, ""))
+
+
+class CertificateProblem(unittest.TestCase):
+    def test_a_certificate_no_one_vouches_for_shows_nothing_of_the_page_and_no_way_on(self):
+        with tempfile.TemporaryDirectory() as folder, \
+                Service({"/": DOCUMENT}, certificate=self_signed_certificate(folder)) as service, \
+                app_in("C", program=test_host(), args=["service-over-https"]) as app:
+            window = app.wait_window()
+            heading, button = error_page(app)
+            self.assertEqual((heading, button.name),
+                             ("There is a problem with the service's certificate", "Retry"))
+            screenshot(window, "certificate-error.png")
+            # The page's one control tries the same connection again, and it fails again.
+            root = accessibility.application(app.process.pid)
+            self.assertEqual(controls(accessibility.find(root, "document web")), [button.name])
+            tried = service.server.connections
+            press(button)
+            wait_for("the retry", lambda: service.server.connections > tried)
+            self.assertEqual(error_page(app)[0], heading)
+            self.assertEqual(service.requests, [], "the engine sent a request over the connection")
+            self.assertTrue(service.reports.empty())
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+
+def controls(node):
+    """The names of what can be pressed or followed below `node`."""
+    found = []
+    for child in accessibility.children(node):
+        if child is None:
+            continue
+        if child.getRoleName() in ("push button", "link", "check box", "entry"):
+            found.append(child.name)
+        found += controls(child)
+    return found
 
 
 class NetworkComesBack(unittest.TestCase):

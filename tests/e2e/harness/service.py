@@ -2,7 +2,10 @@
 
 import http.server
 import json
+import os
 import queue
+import ssl
+import subprocess
 import threading
 import time
 import urllib.parse
@@ -49,10 +52,39 @@ class _Server(http.server.ThreadingHTTPServer):
         pass
 
 
-class Service:
-    """Serves `routes` (path -> Response or bytes) and collects what pages report."""
+class _TlsServer(_Server):
+    """Speaks TLS with `certificate` ((certificate file, key file)) and counts the connections
+    it accepts, those whose handshake fails too."""
 
-    def __init__(self, routes, port=SERVICE_PORT):
+    def __init__(self, address, handler, certificate):
+        super().__init__(address, handler)
+        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        self.context.load_cert_chain(*certificate)
+        self.connections = 0
+
+    def get_request(self):
+        connection, address = self.socket.accept()
+        self.connections += 1
+        connection.settimeout(10)
+        return self.context.wrap_socket(connection, server_side=True), address
+
+
+def self_signed_certificate(folder):
+    """(certificate file, key file) in `folder`: a certificate for 127.0.0.1 that signs itself,
+    which no client trusts."""
+    certificate, key = os.path.join(folder, "certificate.pem"), os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return certificate, key
+
+
+class Service:
+    """Serves `routes` (path -> Response or bytes) and collects what pages report; over TLS with
+    `certificate` ((certificate file, key file)) when given."""
+
+    def __init__(self, routes, port=SERVICE_PORT, certificate=None):
         self.port = port
         self.routes = dict(routes)
         self.reports = queue.Queue()
@@ -104,7 +136,9 @@ class Service:
                 self.end_headers()
                 self.wfile.write(response.body)
 
-        self.server = _Server(("127.0.0.1", port), Handler)
+        address = ("127.0.0.1", port)
+        self.server = (_TlsServer(address, Handler, certificate) if certificate
+                       else _Server(address, Handler))
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     def __enter__(self):

@@ -6,6 +6,7 @@
 
 #include "base/fatal.hpp"
 #include "base/glob.hpp"
+#include "base/url.hpp"
 #include "components/opener/testing/granted_context.hpp"
 #include "components/opener/testing/recording_opener.hpp"
 #include "config/permissions/compiled_catalogue.hpp"
@@ -27,6 +28,15 @@ config::AppContext failing_context() { fatal("context constructor failed on purp
 config::AppContext without_main_window() {
   auto context = config::make_app_context();
   context.config.app.windows.front().label = "other";
+  return context;
+}
+
+// The compiled-in context, its service at the test service's address over https.
+config::AppContext service_over_https() {
+  auto url = parse_url("https://127.0.0.1:47615/");
+  if (!url) fatal("the test's service address does not parse");
+  auto context = config::make_app_context();
+  context.config.app.windows.front().url = config::ExternalUrl{std::move(*url)};
   return context;
 }
 
@@ -88,6 +98,7 @@ const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> all = {
       {"failing-context", [] { return with_context(failing_context); }},
       {"no-main-window", [] { return with_context(without_main_window); }},
+      {"service-over-https", [] { return with_context(service_over_https); }},
       {"opener-granted", opener_granted},
       // The same grants, opening through the desktop.
       {"opener-desktop", [] { return with_context(opener::testing::opener_granted_context); }},
