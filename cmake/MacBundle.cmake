@@ -8,6 +8,18 @@ get_target_property(CAPSULE_EXECUTABLE capsule_app OUTPUT_NAME)
 set(capsule_bundle_dir "${PROJECT_BINARY_DIR}/bundle")
 configure_file("${PROJECT_SOURCE_DIR}/platform/appkit/bundle/Info.plist.in"
                "${capsule_bundle_dir}/Info.plist" @ONLY)
+# Info.plist's texts are English; each other language of the host's catalogue has the system's
+# texts of the bundle in its .lproj, and CFBundleLocalizations names them all, so that what AppKit
+# adds to the menu (Services and the rest) speaks the host's language.
+foreach(capsule_localization zh-Hans zh-Hant)
+  set(capsule_strings "${capsule_localization}.lproj/InfoPlist.strings")
+  configure_file("${PROJECT_SOURCE_DIR}/platform/appkit/bundle/${capsule_strings}.in"
+                 "${capsule_bundle_dir}/${capsule_strings}" @ONLY)
+  set(capsule_strings "${capsule_bundle_dir}/${capsule_strings}")
+  target_sources(capsule_app PRIVATE "${capsule_strings}")
+  set_source_files_properties("${capsule_strings}" PROPERTIES
+    MACOSX_PACKAGE_LOCATION "Resources/${capsule_localization}.lproj")
+endforeach()
 set(capsule_icon "${PROJECT_SOURCE_DIR}/packaging/icons/icon.icns")
 target_sources(capsule_app PRIVATE "${capsule_icon}")
 set_source_files_properties("${capsule_icon}" PROPERTIES MACOSX_PACKAGE_LOCATION Resources)

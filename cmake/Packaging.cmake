@@ -23,10 +23,15 @@ endif()
 # The program sets its window class to the application ID, so windows match this entry.
 set(CAPSULE_WM_CLASS "${CAPSULE_APP_ID}")
 
+set(capsule_untranslated "${CAPSULE_PACKAGING_BINARY_DIR}/untranslated")
 configure_file("${CAPSULE_PACKAGING_SOURCE_DIR}/${CAPSULE_APP_ID}.desktop.in"
-               "${CAPSULE_PACKAGING_BINARY_DIR}/${CAPSULE_APP_ID}.desktop" @ONLY)
+               "${capsule_untranslated}/${CAPSULE_APP_ID}.desktop" @ONLY)
 configure_file("${CAPSULE_PACKAGING_SOURCE_DIR}/${CAPSULE_APP_ID}.metainfo.xml.in"
-               "${CAPSULE_PACKAGING_BINARY_DIR}/${CAPSULE_APP_ID}.metainfo.xml" @ONLY)
+               "${capsule_untranslated}/${CAPSULE_APP_ID}.metainfo.xml" @ONLY)
+include(DesktopTranslations)
+capsule_translate_desktop_files(OUTPUT_DIR "${CAPSULE_PACKAGING_BINARY_DIR}"
+  DESKTOP "${capsule_untranslated}/${CAPSULE_APP_ID}.desktop"
+  METAINFO "${capsule_untranslated}/${CAPSULE_APP_ID}.metainfo.xml")
 configure_file("${CAPSULE_PACKAGING_SOURCE_DIR}/debian/copyright.in"
                "${CAPSULE_PACKAGING_BINARY_DIR}/debian/copyright" @ONLY)
 

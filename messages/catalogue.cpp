@@ -94,11 +94,12 @@ std::string Catalogue::text(Message message, std::initializer_list<Placeholder> 
   std::string filled;
   filled.reserve(source.size());
   std::size_t at = 0;
-  for (std::size_t close; (close = source.find('}', at)) != std::string_view::npos; at = close + 1) {
+  for (std::size_t close; (close = source.find('}', at)) != std::string_view::npos;
+       at = close + 1) {
     const std::size_t open = source.rfind('{', close);
-    const std::string_view name =
-        open == std::string_view::npos || open < at ? std::string_view()
-                                                     : source.substr(open + 1, close - open - 1);
+    const std::string_view name = open == std::string_view::npos || open < at
+                                      ? std::string_view()
+                                      : source.substr(open + 1, close - open - 1);
     const auto value = std::find_if(values.begin(), values.end(),
                                     [&](const Placeholder& p) { return p.name == name; });
     if (name.empty() || value == values.end()) {

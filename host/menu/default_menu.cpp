@@ -35,11 +35,13 @@ Menu default_menu(const PackageInfoView& package, std::string_view system_app_na
   const auto title = [&](Message message) { return std::string(words.text(message)); };
   const MenuItem separator = MenuItem::separator();
 
+  const AboutData about = about_data(package, bundle);
+
   Menu menu;
   // The package name is the application menu's title as it stands, not a marker text.
   menu.submenus.push_back(submenu(escape_mnemonic_markers(package.name),
                                   {
-                                      about_item(system_app_name, about_data(package, bundle), words),
+                                      about_item(system_app_name, about, words),
                                       separator,
                                       item(Role::services),
                                       separator,

@@ -53,8 +53,8 @@ gboolean show_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog) {
   GtkWindow* parent = gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
   const bool question = type != WEBKIT_SCRIPT_DIALOG_ALERT;
   const bool leaving = type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
-  // The engine's question before a page is left is in its own words: ours are in the user's
-  // language.
+  // Before a page is left the engine hands over the page's own text, which browsers no longer
+  // show (it served to scare people into staying): the host asks in its own words.
   const std::string message =
       leaving ? std::string(words.text(Message::leave_page_question))
               : std::string(webkit_script_dialog_get_message(dialog));
@@ -64,8 +64,8 @@ gboolean show_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog) {
   const char* name = g_get_application_name();
   gtk_window_set_title(GTK_WINDOW(widget), name ? name : "");
   if (leaving) {
-    gtk_message_dialog_format_secondary_text(
-        GTK_MESSAGE_DIALOG(widget), "%s", std::string(words.text(Message::leave_page_detail)).c_str());
+    const std::string detail(words.text(Message::leave_page_detail));
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(widget), "%s", detail.c_str());
     gtk_dialog_add_buttons(GTK_DIALOG(widget), label(Message::leave_page_stay).c_str(),
                            GTK_RESPONSE_CANCEL, label(Message::leave_page_leave).c_str(),
                            GTK_RESPONSE_OK, nullptr);

@@ -17,7 +17,7 @@ from Xlib import X
 
 from harness import accessibility
 from harness.accessibility import AccessibilityBus
-from harness.app import App, TITLE, test_host
+from harness.app import App, TITLE, in_locale, test_host
 from harness.processes import web_processes
 from harness.service import SERVICE_PORT, Service, page, self_signed_certificate
 from harness.timing import patience
@@ -31,24 +31,6 @@ BAR_BGR = bytes((0xeb, 0x6f, 0x1f))
 
 # Where the screenshots of the error page go when the run asks for them.
 SCREENS = os.environ.get("CAPSULE_E2E_SCREENS")
-
-
-def installed_locales():
-    listed = subprocess.run(["locale", "-a"], stdout=subprocess.PIPE, text=True, check=True)
-    return {name.lower().replace("-", "") for name in listed.stdout.split()}
-
-
-# The toolkit's words, in the program and in the engine's helper processes, when LANG names a
-# locale the machine lacks; the pages' language follows LANG all the same.
-LOCALE_FALLBACK = (r"\n\((?:com\.keplow\.capsule|process):\d+\): Gtk-WARNING \*\*: [\d:.]+: "
-                   r"Locale not supported by C library\.\n\tUsing the fallback 'C' locale\.\n")
-
-
-def expected_stderr(lang):
-    """A regular expression for the program's standard error under LANG=lang."""
-    if lang == "C" or lang.lower().replace("-", "") in installed_locales():
-        return "^$"
-    return "^(?:" + LOCALE_FALLBACK + ")+$"
 
 
 def wait_for(what, probe, timeout=30):
@@ -77,11 +59,6 @@ def error_page(app, timeout=30):
         return heading, button
     heading, button = wait_for("the error page", shown, timeout)
     return heading.name, button
-
-
-def press(button):
-    action = button.queryAction()
-    action.doAction(0)
 
 
 def bar_showing(window):
@@ -116,8 +93,7 @@ def tearDownModule():
 
 def app_in(lang, **kwargs):
     """The application with its accessibility tree exported, LANG its only language setting."""
-    return App(env={**BUS.env, "LANG": lang, "LANGUAGE": None, "LC_ALL": None,
-                    "LC_MESSAGES": None}, **kwargs)
+    return App(env={**BUS.env, **in_locale(lang)}, **kwargs)
 
 
 class RawService:
@@ -177,21 +153,23 @@ class ResettingService(RawService):
 class ErrorPage(unittest.TestCase):
     def test_text_in_the_users_language_and_the_page_loads_once_the_service_is_up(self):
         cases = [("C", "The service cannot be reached", "Retry", "error-page-en.png"),
-                 ("zh_CN.UTF-8", "无法连接到服务", "重试", "error-page-zh.png")]
+                 ("en_US.UTF-8", "The service cannot be reached", "Retry", None),
+                 ("fr_FR.UTF-8", "The service cannot be reached", "Retry", None),
+                 ("zh_CN.UTF-8", "无法连接到服务", "重试", "error-page-zh-hans.png"),
+                 ("zh_TW.UTF-8", "無法連線到服務", "重試", "error-page-zh-hant.png")]
         for lang, heading, action, screen in cases:
             with self.subTest(lang=lang), app_in(lang) as app:
                 window = app.wait_window()
                 shown, button = error_page(app)
                 self.assertEqual((shown, button.name), (heading, action))
                 self.assertEqual(window.title(), TITLE)
-                screenshot(window, screen)
+                if screen:
+                    screenshot(window, screen)
                 # Nobody touches the window: a retry finds the service once it is up.
                 with Service({"/": DOCUMENT}) as service:
                     service.report("document", timeout=60)
                     window.close()
-                    status, stderr = app.wait()
-                    self.assertEqual(status, 0)
-                    self.assertRegex(stderr, expected_stderr(lang))
+                    self.assertEqual(app.wait(), (0, ""))
 
     def test_a_load_that_shows_nothing_has_a_progress_bar_then_fails_after_thirty_seconds(self):
         with HangingService() as hanging, app_in("C") as app:
@@ -221,7 +199,7 @@ class CertificateProblem(unittest.TestCase):
             root = accessibility.application(app.process.pid)
             self.assertEqual(controls(accessibility.find(root, "document web")), [button.name])
             tried = service.server.connections
-            press(button)
+            accessibility.press(button)
             wait_for("the retry", lambda: service.server.connections > tried)
             self.assertEqual(error_page(app)[0], heading)
             self.assertEqual(service.requests, [], "the engine sent a request over the connection")
@@ -293,7 +271,7 @@ class WebProcessCrashLoop(unittest.TestCase):
             heading, button = error_page(app)
             self.assertEqual((heading, button.name), ("The page stopped working", "Reload"))
             self.assertTrue(service.reports.empty(), "the page was reloaded a fourth time")
-            press(button)
+            accessibility.press(button)
             self.assertNotIn(service.report("document"), documents)
             window.close()
             self.assertEqual(app.wait(), (0, ""))

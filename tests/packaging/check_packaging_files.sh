@@ -72,11 +72,21 @@ svg="$share/icons/hicolor/scalable/apps/$app_id.svg"
 
 if [[ -f "$desktop" ]]; then
   desktop-file-validate "$desktop" || fail "$desktop: desktop-file-validate rejects it"
-  key() { sed -n "s/^$1=//p" "$desktop"; }
-  [[ "$(key Name)" == "云舟纪事" ]] || fail "desktop Name is '$(key Name)'"
-  [[ "$(key Comment)" == "云舟纪事 · AI 时间胶囊" ]] || fail "desktop Comment is '$(key Comment)'"
-  [[ "$(key Icon)" == "$app_id" ]] || fail "desktop Icon is '$(key Icon)'"
-  [[ "$(key Exec)" == "keplow-capsule" ]] || fail "desktop Exec is '$(key Exec)'"
+  key() { awk -v key="$1=" 'index($0, key) == 1 { print substr($0, length(key) + 1) }' "$desktop"; }
+  want_key() { [[ "$(key "$1")" == "$2" ]] || fail "desktop $1 is '$(key "$1")', not '$2'"; }
+  # The product's name in every language; the rest in English and in each Chinese locale.
+  for locale in "" "[zh]" "[zh_CN]" "[zh_TW]" "[zh_HK]" "[zh_MO]"; do
+    want_key "Name$locale" "云舟纪事"
+  done
+  want_key Comment "AI time capsule"
+  want_key "Comment[zh_CN]" "AI 时间胶囊"
+  want_key "Comment[zh_TW]" "AI 時間膠囊"
+  want_key "Comment[zh_HK]" "AI 時間膠囊"
+  want_key Keywords "AI;time capsule;"
+  want_key "Keywords[zh_CN]" "AI;时间胶囊;time capsule;"
+  want_key "Keywords[zh_TW]" "AI;時間膠囊;time capsule;"
+  want_key Icon "$app_id"
+  want_key Exec "keplow-capsule"
   [[ -n "$(key StartupWMClass)" ]] || fail "desktop entry has no StartupWMClass"
 else
   fail "missing $desktop"
@@ -85,7 +95,11 @@ fi
 if [[ -f "$metainfo" ]]; then
   appstreamcli validate --no-net --pedantic "$metainfo" || fail "$metainfo: appstreamcli rejects it"
   for element in "<id>$app_id</id>" "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
-    "<name>云舟纪事</name>" "<summary>云舟纪事 · AI 时间胶囊</summary>" '<release version="1.0.0"'; do
+    "<name>云舟纪事</name>" '<name xml:lang="zh_TW">云舟纪事</name>' \
+    "<summary>AI time capsule</summary>" '<summary xml:lang="zh_CN">AI 时间胶囊</summary>' \
+    '<summary xml:lang="zh_TW">AI 時間膠囊</summary>' \
+    '<p xml:lang="zh_CN">云舟纪事是一个 AI 时间胶囊。' '<p xml:lang="zh_HK">云舟纪事是一個 AI 時間膠囊。' \
+    '<release version="1.0.0"'; do
     grep -qF "$element" "$metainfo" || fail "$metainfo lacks $element"
   done
 else

@@ -180,6 +180,22 @@ def settled_centre(node, timeout=10):
         previous = current
 
 
+def buttons(node):
+    """The push buttons below `node`, depth first."""
+    found = []
+    for child in children(node):
+        if child is None:
+            continue
+        if child.getRoleName() == "push button":
+            found.append(child)
+        found += buttons(child)
+    return found
+
+
+def press(button):
+    button.queryAction().doAction(0)
+
+
 def texts(node):
     """The names of the labels shown below `node`."""
     found = []

@@ -18,6 +18,13 @@ TITLE = "云舟纪事"
 NO_SESSION_BUS = "unix:path=/nonexistent/capsule-session-bus"
 
 
+def in_locale(lang):
+    """The environment of a user whose only language setting is LANG=lang, with the test build's
+    locales."""
+    return {"LOCPATH": os.environ["CAPSULE_LOCALES"], "LANG": lang, "LANGUAGE": None,
+            "LC_ALL": None, "LC_MESSAGES": None}
+
+
 def binary():
     return os.environ["CAPSULE_APP"]
 

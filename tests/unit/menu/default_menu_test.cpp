@@ -114,6 +114,75 @@ TEST(DefaultMenu, ItemsTitlesAndShortcuts) {
   EXPECT_EQ(menu.submenus[3].items[0].role, Role::fullscreen);
 }
 
+// Titles with their markers, separators as "-".
+std::vector<std::string> titles(const Submenu& submenu) {
+  std::vector<std::string> out;
+  for (const MenuItem& item : submenu.items) out.push_back(item.is_separator() ? "-" : item.title);
+  return out;
+}
+
+TEST(DefaultMenu, TitledInTheUsersLanguageInTheWordsOfItsDesktop) {
+  using messages::Desktop;
+  using messages::Language;
+  using Titles = std::vector<std::string>;
+  struct Case {
+    Language language;
+    Desktop desktop;
+    Titles menus;
+    Titles app, file, edit, view, window;
+  };
+  const Case cases[] = {
+      {Language::english, Desktop::gnome,
+       {"云舟纪事", "File", "Edit", "View", "Window", "Help"},
+       {"About 云舟纪事", "-", "Services", "-", "Hide 云舟纪事", "Hide Others", "-", "Quit 云舟纪事"},
+       {"C&lose Window"},
+       {"Undo", "Redo", "-", "Cu&t", "&Copy", "&Paste", "Select &All"},
+       {"Toggle Full Screen"},
+       {"&Minimize", "Zoom", "-", "C&lose Window"}},
+      {Language::simplified_chinese, Desktop::macos,
+       {"云舟纪事", "文件", "编辑", "显示", "窗口", "帮助"},
+       {"关于 云舟纪事", "-", "服务", "-", "隐藏 云舟纪事", "隐藏其他", "-", "退出 云舟纪事"},
+       {"关闭窗口"},
+       {"撤销", "重做", "-", "剪切", "拷贝", "粘贴", "全选"},
+       {"切换全屏幕"},
+       {"最小化", "缩放", "-", "关闭窗口"}},
+      {Language::simplified_chinese, Desktop::gnome,
+       {"云舟纪事", "文件(&F)", "编辑(&E)", "查看(&V)", "窗口(&W)", "帮助(&H)"},
+       {"关于 云舟纪事", "-", "服务", "-", "隐藏 云舟纪事", "隐藏其他", "-", "退出 云舟纪事"},
+       {"关闭窗口(&L)"},
+       {"撤消", "重做", "-", "剪切(&T)", "复制(&C)", "粘贴(&P)", "全选(&A)"},
+       {"全屏"},
+       {"最小化(&M)", "最大化", "-", "关闭窗口(&L)"}},
+      {Language::traditional_chinese, Desktop::macos,
+       {"云舟纪事", "檔案", "編輯", "顯示", "視窗", "輔助說明"},
+       {"關於 云舟纪事", "-", "服務", "-", "隱藏 云舟纪事", "隱藏其他", "-", "結束 云舟纪事"},
+       {"關閉視窗"},
+       {"還原", "重做", "-", "剪下", "拷貝", "貼上", "全選"},
+       {"切換全螢幕"},
+       {"縮到最小", "縮放", "-", "關閉視窗"}},
+      {Language::traditional_chinese, Desktop::gnome,
+       {"云舟纪事", "檔案(&F)", "編輯(&E)", "檢視(&V)", "視窗(&W)", "求助(&H)"},
+       {"關於 云舟纪事", "-", "服務", "-", "隱藏 云舟纪事", "隱藏其他", "-", "結束 云舟纪事"},
+       {"關閉視窗(&L)"},
+       {"還原", "重做", "-", "剪下(&T)", "複製(&C)", "貼上(&P)", "全選(&A)"},
+       {"全螢幕"},
+       {"最小化(&M)", "最大化", "-", "關閉視窗(&L)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menus[1]);
+    const Menu menu = default_menu({.name = kProduct, .version = "1.0.0"}, kProduct, {},
+                                   messages::Catalogue::of(c.language, c.desktop));
+    Titles menus;
+    for (const Submenu& submenu : menu.submenus) menus.push_back(submenu.title);
+    EXPECT_EQ(menus, c.menus);
+    EXPECT_EQ(titles(menu.submenus[0]), c.app);
+    EXPECT_EQ(titles(menu.submenus[1]), c.file);
+    EXPECT_EQ(titles(menu.submenus[2]), c.edit);
+    EXPECT_EQ(titles(menu.submenus[3]), c.view);
+    EXPECT_EQ(titles(menu.submenus[4]), c.window);
+  }
+}
+
 TEST(DefaultMenu, AboutDataComesFromThePackageAndTheBundle) {
   const Menu plain = product_menu();
   const MenuItem& about = plain.submenus[0].items[0];

@@ -48,8 +48,7 @@ TEST(Catalogues, EachHasEveryEnglishTextWithTheSamePlaceholders) {
     // Nothing else: a variant translates an English text of its context.
     for (const MoFile::Entry& entry : translation.entries()) {
       const auto [msgid, context] = plain_key(entry.key);
-      const std::string source =
-          context.empty() ? msgid : key_in_context(context, msgid);
+      const std::string source = context.empty() ? msgid : key_in_context(context, msgid);
       const auto english_text = english.find(source);
       ASSERT_TRUE(english_text || english.find(entry.key)) << "no English for " << entry.key;
       EXPECT_EQ(placeholders(entry.text), placeholders(english_text ? *english_text : msgid))

@@ -84,7 +84,7 @@ TEST(MoFile, RefusesWhatIsNoCatalogueOrPointsOutsideIt) {
       corrupted(4, 1),           // a later revision
       corrupted(8, 0x7fffffff),  // more entries than the file could hold
       corrupted(12, static_cast<std::uint32_t>(good.size())),  // the keys' table
-      corrupted(28, 3),                                       // a key past its NUL
+      corrupted(28, 3),                                        // a key past its NUL
       corrupted(28 + 4, static_cast<std::uint32_t>(good.size())),
       corrupted(28 + 8 * kEntries.size(), 0xffffffff),  // a translation's length
       unterminated,

@@ -1,0 +1,132 @@
+"""The program in the user's language, on the real binary with LANG its only language setting:
+the menu bar read through the accessibility tree, the page's dialogs, the line of a second copy,
+and the window's title, which is the product's in every language. (The error page's language is
+checked with the error page.)"""
+
+import collections
+import re
+import time
+import unittest
+
+from harness import accessibility, menu_bars
+from harness.accessibility import AccessibilityBus
+from harness.app import App, NO_SESSION_BUS, TITLE, in_locale, xdotool
+from harness.service import Service, page
+
+# Keys open the page's dialogs (a: alert, c: confirm) and leave it (l), which asks first once
+# the page has been clicked: the engine heeds beforeunload only on a page the user has used.
+PAGE = page("", head="""<script>
+addEventListener('keydown', e => {
+  if (e.key === 'a') report('answer', alert('Saved.') === undefined);
+  if (e.key === 'c') report('answer', confirm('Delete it?'));
+  if (e.key === 'l') location.href = '/next';
+});
+addEventListener('beforeunload', e => {
+  e.preventDefault();
+  e.returnValue = 'Words of the page';
+});
+addEventListener('pageshow', () => report('shown', location.pathname));
+</script>""")
+NEXT = page("", head="<script>report('shown', location.pathname);</script>")
+
+Words = collections.namedtuple("Words", "menu_bar ok cancel leave_question stay leave running")
+
+ENGLISH = Words(menu_bars.ENGLISH, "OK", "Cancel",
+                ["Leave this page?", "Changes you made may not be saved."], "Stay on Page",
+                "Leave Page", f"{TITLE} is already running: another copy uses its data folder ")
+LANGUAGES = {
+    "zh_CN.UTF-8": Words(menu_bars.SIMPLIFIED_CHINESE, "确定(O)", "取消(C)",
+                         ["要离开此页面吗？", "您所做的更改可能不会保存。"], "留在页面(S)",
+                         "离开页面(L)", f"{TITLE}已在运行：另一个副本正在使用它的数据文件夹 "),
+    "zh_TW.UTF-8": Words(menu_bars.TRADITIONAL_CHINESE, "確定(O)", "取消(C)",
+                         ["要離開此頁面嗎？", "您所做的變更可能不會儲存。"], "留在頁面(S)",
+                         "離開頁面(L)", f"{TITLE}已在執行：另一個副本正在使用它的資料夾 "),
+    "en_US.UTF-8": ENGLISH,
+    # A language the program has no catalogue for: the English titles, as the spec has them.
+    "fr_FR.UTF-8": ENGLISH,
+}
+
+BUS = None
+
+
+def setUpModule():
+    global BUS
+    BUS = AccessibilityBus().__enter__()
+
+
+def tearDownModule():
+    BUS.__exit__(None, None, None)
+
+
+def wait_for(what, probe, timeout=30):
+    deadline = time.monotonic() + timeout
+    while not (value := probe()):
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what}: not within {timeout} s")
+        time.sleep(0.05)
+    return value
+
+
+def dialog(app):
+    """The page's dialog once it shows. Only the application's windows are read: the page's
+    tree does not answer while its dialog is up."""
+    def showing():
+        for node in accessibility.children(accessibility.application(app.process.pid)):
+            if node is not None and node.getRoleName() == "alert":
+                return node
+        return None
+    return wait_for("a dialog", showing)
+
+
+def no_dialog(app):
+    wait_for("the dialog gone", lambda: all(
+        node is None or node.getRoleName() != "alert"
+        for node in accessibility.children(accessibility.application(app.process.pid))))
+
+
+class InTheUsersLanguage(unittest.TestCase):
+    def answer(self, app, texts, buttons, choose):
+        """Checks the dialog's texts and buttons, then presses the button `choose`."""
+        shown = dialog(app)
+        found = accessibility.buttons(shown)
+        self.assertEqual((accessibility.texts(shown), [b.name for b in found]), (texts, buttons))
+        accessibility.press(found[buttons.index(choose)])
+
+    def test_menus_dialogs_and_the_second_copy(self):
+        for lang, words in LANGUAGES.items():
+            with self.subTest(lang=lang), Service({"/": PAGE, "/next": NEXT}) as service, \
+                    App(env={**BUS.env, **in_locale(lang)}) as app:
+                window = app.wait_window()
+                self.assertEqual(window.title(), TITLE)
+                self.assertEqual(service.report("shown"), "/")
+                root = accessibility.application(app.process.pid)
+                self.assertEqual(accessibility.menu_bar(root), words.menu_bar)
+
+                xdotool("mousemove", "--window", window.id, 600, 400, "click", 1, "key", "a")
+                self.answer(app, ["Saved."], [words.ok], words.ok)
+                self.assertEqual(service.report("answer"), True)
+                xdotool("key", "c")
+                self.answer(app, ["Delete it?"], [words.cancel, words.ok], words.cancel)
+                self.assertEqual(service.report("answer"), False)
+                # The question is the host's, in the user's language; the page's words are not
+                # shown. Stay keeps the page, which asks again; Leave goes.
+                xdotool("key", "l")
+                self.answer(app, words.leave_question, [words.stay, words.leave], words.stay)
+                no_dialog(app)
+                xdotool("key", "l")
+                self.answer(app, words.leave_question, [words.stay, words.leave], words.leave)
+                self.assertEqual(service.report("shown"), "/next")
+
+                with App(home=app.home, env={**in_locale(lang),
+                                             "DBUS_SESSION_BUS_ADDRESS": NO_SESSION_BUS}) as second:
+                    status, stderr = second.wait()
+                    self.assertEqual(status, 0)
+                    self.assertRegex(stderr, "^" + re.escape(words.running) +
+                                     r"\S+/data/com\.keplow\.capsule\n$")
+                self.assertEqual(window.title(), TITLE)
+                window.close()
+                self.assertEqual(app.wait(), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
