@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a staging directory and starts the installed program under Xvfb. Its
 # window must appear titled with the product name, carry the window class that the desktop entry
-# names and the default window icon, and the program must end when the window is closed.
-# Usage: installed_app_starts.sh <cmake> <build dir>
+# names and the default window icon; a second copy must say in the user's language that it runs
+# already, and the program must end when the window is closed.
+# Usage: installed_app_starts.sh <cmake> <build dir> <folder of the tests' locales>
 set -euo pipefail
 
 # Runs inside the X server that the end-to-end tests' runner starts, with the settings exported
@@ -49,6 +50,16 @@ under_display() {
   [[ ", $got_icon, " == *", $want_icon, "* ]] ||
     fail "the window does not carry the 32 x 32 default icon"
 
+  # The installed program carries its catalogues. Without a session bus of its own, the second
+  # copy meets the first at its data folder.
+  local line want_line="云舟纪事已在執行：另一個副本正在使用它的資料夾 $T/data/com.keplow.capsule"
+  line="$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=zh_TW.UTF-8 LOCPATH="$LOCALES" \
+    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent GDK_BACKEND=x11 GSETTINGS_BACKEND=memory \
+    NO_AT_BRIDGE=1 LIBGL_ALWAYS_SOFTWARE=1 HOME="$T" XDG_DATA_HOME="$T/data" \
+    XDG_CACHE_HOME="$T/cache" XDG_CONFIG_HOME="$T/config" "$BINARY" 2>&1 >/dev/null)" ||
+    fail "the second copy ended with a failure: $line"
+  [[ "$line" == "$want_line" ]] || fail "the second copy said '$line', not '$want_line'"
+
   # Without a window manager nothing focuses the window, and GTK ignores keys sent to a window
   # without focus; so focus it and type the shortcut as real input.
   xdotool windowfocus "$window"
@@ -83,6 +94,7 @@ fi
 
 cmake="$1"
 build="$2"
+LOCALES="$3"
 icons="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../packaging/icons" && pwd)"
 T="$(mktemp -d)"
 trap 'rm -rf "$T"' EXIT
@@ -97,7 +109,7 @@ if [[ ! -x "$binary" ]]; then
 fi
 mkdir -p "$T/data" "$T/cache" "$T/config"
 
-export T BINARY="$binary" ICON="$icons/32x32.rgba"
+export T BINARY="$binary" ICON="$icons/32x32.rgba" LOCALES
 WM_CLASS="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
 export WM_CLASS
 
