@@ -11,14 +11,15 @@ struct KeyBinding {
 };
 
 constexpr auto kControl = GDK_CONTROL_MASK;
+constexpr auto kShift = GDK_SHIFT_MASK;
+constexpr auto kControlShift = static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
 constexpr auto kNone = static_cast<GdkModifierType>(0);
 
 const KeyBinding kBindings[] = {
     {GDK_KEY_F5, kNone, BrowserAction::reload},
     {GDK_KEY_r, kControl, BrowserAction::reload},
     {GDK_KEY_F5, kControl, BrowserAction::reload_bypassing_cache},
-    {GDK_KEY_r, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK),
-     BrowserAction::reload_bypassing_cache},
+    {GDK_KEY_r, kControlShift, BrowserAction::reload_bypassing_cache},
     {GDK_KEY_Escape, kNone, BrowserAction::leave_full_screen},
     {GDK_KEY_plus, kControl, BrowserAction::zoom_in},
     {GDK_KEY_equal, kControl, BrowserAction::zoom_in},
@@ -27,6 +28,11 @@ const KeyBinding kBindings[] = {
     {GDK_KEY_KP_Subtract, kControl, BrowserAction::zoom_out},
     {GDK_KEY_0, kControl, BrowserAction::actual_size},
     {GDK_KEY_KP_0, kControl, BrowserAction::actual_size},
+    {GDK_KEY_f, kControl, BrowserAction::find},
+    {GDK_KEY_F3, kNone, BrowserAction::find_next},
+    {GDK_KEY_g, kControl, BrowserAction::find_next},
+    {GDK_KEY_F3, kShift, BrowserAction::find_previous},
+    {GDK_KEY_g, kControlShift, BrowserAction::find_previous},
 };
 
 struct Target {

@@ -13,11 +13,15 @@ enum class BrowserAction {
   zoom_in,
   zoom_out,
   actual_size,
+  find,
+  find_next,
+  find_previous,
 };
 
 // The keys of a window: F5 and Ctrl+R reload, Ctrl+Shift+R and Ctrl+F5 reload bypassing the
 // cache, Escape leaves full screen, Ctrl+plus (or Ctrl+=) and Ctrl+minus zoom in and out, and
-// Ctrl+0 goes back to the actual size, on the keypad too. They are accelerators, so the page sees each key first and
+// Ctrl+0 goes back to the actual size, on the keypad too; Ctrl+F opens the find bar, F3 and
+// Ctrl+G find the next match, with Shift the previous. They are accelerators, so the page sees each key first and
 // keeps those it cancels. (Alt+Left and Alt+Right: history_keys.hpp.)
 class BrowserKeys {
  public:

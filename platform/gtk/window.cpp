@@ -197,6 +197,15 @@ bool Window::Native::carry_out(gtk::BrowserAction action) {
     case gtk::BrowserAction::actual_size:
       gtk::change_zoom(view, gtk::ZoomChange::actual_size);
       return true;
+    case gtk::BrowserAction::find:
+      find_bar->open();
+      return true;
+    case gtk::BrowserAction::find_next:
+      find_bar->find_next();
+      return true;
+    case gtk::BrowserAction::find_previous:
+      find_bar->find_previous();
+      return true;
     case gtk::BrowserAction::leave_full_screen:
       break;
   }
@@ -209,6 +218,8 @@ void Window::Native::adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge
   gtk_container_add(GTK_CONTAINER(overlay), web_view);
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay), over_top_edge);
   gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), over_top_edge, TRUE);
+  find_bar.emplace(WEBKIT_WEB_VIEW(web_view));
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), find_bar->widget());
   gtk_box_pack_start(GTK_BOX(box), overlay, TRUE, TRUE, 0);
   gtk_widget_show(overlay);
   if (options.min_content_size) {
@@ -308,6 +319,7 @@ gboolean Window::Native::on_property(GtkWidget*, GdkEventProperty* event) {
 }
 
 gboolean Window::Native::on_key_press(GtkWidget*, GdkEventKey* event) {
+  if (find_bar && find_bar->route_key(window.get(), event)) return TRUE;
   return gtk::route_keys_to_the_page_first(window.get(), event);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/application.hpp"
 #include "platform/gtk/browser_keys.hpp"
 #include "platform/gtk/compat.hpp"
+#include "platform/gtk/find_bar.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/menu_bar.hpp"
 #include "platform/gtk/x11_frame.hpp"
@@ -22,7 +23,8 @@ struct Window::Native {
   Native& operator=(const Native&) = delete;
 
   // Packs the web view below the menu bar, with `over_top_edge` floating over its top edge and
-  // letting input through; the view takes the content size limits.
+  // letting input through, and the find bar over its top right corner; the view takes the
+  // content size limits.
   void adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge);
   // Puts the menu bar (titles only) above the content and sizes the window; once, before
   // the first show. Returns whether there is a bar.
@@ -67,6 +69,7 @@ struct Window::Native {
   gtk::GObjectRef<GtkWidget> content;
   std::optional<gtk::MenuBar> menu_bar;
   std::optional<gtk::BrowserKeys> browser_keys;
+  std::optional<gtk::FindBar> find_bar;  // once the content is there
   gtk::SignalConnections signals;
   bool destroyed = false;
   bool shown = false;

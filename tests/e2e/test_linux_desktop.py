@@ -77,6 +77,19 @@ def wait_for_request(service, path, timeout=10):
         time.sleep(0.05)
 
 
+# One bus for the whole run: the accessibility client stays with the first bus it saw.
+BUS = None
+
+
+def setUpModule():
+    global BUS
+    BUS = AccessibilityBus().__enter__()
+
+
+def tearDownModule():
+    BUS.__exit__(None, None, None)
+
+
 class PageTest(unittest.TestCase):
     """The application on one page, which it must still show, and close cleanly, at the end."""
 
@@ -218,6 +231,80 @@ class Zoom(PageTest):
             super().tearDown()
 
 
+class FindInPage(PageTest):
+    """The find bar, read through the accessibility tree; the page reports its selection, which
+    the engine moves to each match it shows, and its focus."""
+
+    TEXT = "<p>apple banana apple cherry Apple pie</p>"
+    SELECTION = """<script>
+document.addEventListener('selectionchange', () => {
+  const selection = getSelection();
+  if (!selection.isCollapsed) report('selection', selection.anchorOffset);
+});
+</script>"""
+
+    def start(self, keep=()):
+        self.service = self.enterContext(Service({"/": page(self.TEXT, head=(
+            f"<script>const KEEP = {json.dumps(list(keep))};</script>" + DOCUMENT_SCRIPT +
+            self.SELECTION))}))
+        self.app = self.enterContext(App(env=BUS.env))
+        self.window = self.app.wait_window()
+        return self.service.report("shown")
+
+    def bar(self):
+        """(field, count label) of the find bar, or None while it is closed."""
+        root = accessibility.application(self.app.process.pid)
+        field = accessibility.find(root, "text", "Find in page")
+        if field is None or not accessibility.is_showing(field):
+            return None
+        return field, accessibility.find(field.parent, "label")
+
+    def count_becomes(self, expected, timeout=10):
+        deadline = time.monotonic() + timeout
+        while (bar := self.bar()) is None or bar[1].name != expected:
+            self.assertLess(time.monotonic(), deadline,
+                            f"the count is {bar and bar[1].name!r}, not {expected!r}")
+            time.sleep(0.05)
+
+    def assertSelectedAt(self, at):
+        """The page's next selection starts at `at`."""
+        self.assertEqual(self.service.report("selection"), at)
+
+    def test_ctrl_f_counts_the_matches_enter_steps_and_escape_gives_the_page_its_focus(self):
+        self.start()
+        xdotool("key", "ctrl+f")
+        self.count_becomes("")
+        xdotool("type", "apple")
+        self.count_becomes("3 matches")
+        self.assertSelectedAt(0)
+        # The steps go round the page's three matches (at 0, 13 and 26): Enter forward,
+        # Shift+Enter and Shift+F3 back, F3 and Ctrl+G forward, Ctrl+Shift+G back.
+        steps = [("Return", 13), ("Return", 26), ("Return", 0), ("shift+Return", 26),
+                 ("shift+F3", 13), ("F3", 26), ("ctrl+g", 0), ("ctrl+shift+g", 26)]
+        for key, at in steps:
+            with self.subTest(key=key):
+                xdotool("key", key)
+                self.assertSelectedAt(at)
+                self.count_becomes("3 matches")
+        xdotool("key", "BackSpace", "z")
+        self.count_becomes("No matches")
+        xdotool("key", "Escape")
+        self.assertIsNone(self.bar())
+        # The page has the focus again: it sees the keys, Ctrl+F among them, as it did before
+        # the bar opened; those typed into the bar it never saw.
+        self.assertEqual(self.probe()["keys"], ["Ctrl+f"])
+        xdotool("key", "ctrl+f")
+        self.count_becomes("No matches")
+        xdotool("key", "Escape")
+        self.assertEqual(self.probe()["keys"], ["Ctrl+f"])
+
+    def test_a_page_that_cancels_ctrl_f_keeps_the_key(self):
+        self.start(keep=["Ctrl+f"])
+        xdotool("key", "ctrl+f")
+        self.assertEqual(self.probe()["keys"], ["Ctrl+f"])
+        self.assertIsNone(self.bar())
+
+
 class UnshowableResponses(PageTest):
     def test_attachments_and_unshowable_types_leave_the_page_and_its_frame_in_place(self):
         payload = b"\x00PK-payload"
@@ -298,8 +385,7 @@ class ContextMenu(unittest.TestCase):
                 f"<img src='data:image/png;base64,{image}' style='width:100px;height:100px'>")
         cases = [((40, 40), ["Open Link", "Copy Link Location"]),
                  ((50, 130), ["Copy Image", "Copy Image Address"])]
-        with AccessibilityBus() as bus, Service({"/": document(body)}) as service, \
-                App(env=bus.env) as app:
+        with Service({"/": document(body)}) as service, App(env=BUS.env) as app:
             window = app.wait_window()
             service.report("shown")
             for point, items in cases:
