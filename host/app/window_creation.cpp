@@ -7,6 +7,7 @@
 #include "host/app/app.hpp"
 #include "host/app/webview.hpp"
 #include "host/recovery/load_recovery.hpp"
+#include "host/recovery/platform_environment.hpp"
 #include "host/window/centering.hpp"
 #include "host/window/window_events.hpp"
 #include "platform/screen.hpp"
@@ -93,13 +94,11 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   // A blank window helps nobody: a failed load gives way to the error page and is tried again,
   // and a crashed page starts afresh from the window's URL.
   auto recovery = std::make_shared<LoadRecovery>(
-      context_.config.product_name.value_or(config.title),
-      platform::user_messages(),
-      [this, label]() -> platform::WebView* {
+      context_.config.product_name.value_or(config.title), platform::user_messages(), url,
+      std::make_unique<PlatformRecoveryEnvironment>([this, label]() -> platform::WebView* {
         auto webview = registry_.webview(label);
         return webview ? webview->view() : nullptr;
-      },
-      url);
+      }));
   view_options.main_frame_failed = [recovery](platform::LoadFailure failure) {
     return recovery->failed(failure);
   };

@@ -24,45 +24,44 @@ PageProblem problem_of(platform::LoadFailure failure) {
 }  // namespace
 
 LoadRecovery::LoadRecovery(std::string product, const messages::Catalogue& words,
-                           std::function<platform::WebView*()> view, std::string home)
+                           std::string home, std::unique_ptr<RecoveryEnvironment> environment)
     : product_(std::move(product)),
       words_(words),
-      view_(std::move(view)),
       home_(std::move(home)),
-      network_([this] {
-        if (waiting_) retry();
-      }) {}
+      environment_(std::move(environment)) {
+  environment_->watch_network([this] {
+    if (waiting_) retry();
+  });
+}
 
 std::optional<std::string> LoadRecovery::failed(platform::LoadFailure failure) {
   ++failures_;
   waiting_ = true;
-  retry_timer_.start(retry_delay(failures_), [this] { retry(); });
+  environment_->start_timer(retry_delay(failures_), [this] { retry(); });
   return error_page(problem_of(failure), words_, product_);
 }
 
 void LoadRecovery::started() {
   waiting_ = false;
-  retry_timer_.cancel();
+  environment_->cancel_timer();
 }
 
 void LoadRecovery::committed() { failures_ = 0; }
 
 void LoadRecovery::crashed() {
-  platform::WebView* view = view_();
-  if (view == nullptr) return;
   started();
   if (crash_reloads_.allow(CrashReloads::Clock::now())) {
-    view->load_url(home_);
+    environment_->load_url(home_);
     return;
   }
   // A page that keeps bringing its process down stays down until the user reloads it.
-  view->show_in_place(error_page(PageProblem::stopped_working, words_, product_), home_);
+  environment_->show_in_place(error_page(PageProblem::stopped_working, words_, product_), home_);
 }
 
 void LoadRecovery::retry() {
   waiting_ = false;
-  retry_timer_.cancel();
-  if (platform::WebView* view = view_()) view->reload();
+  environment_->cancel_timer();
+  environment_->reload();
 }
 
 }  // namespace capsule::host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,21 +8,37 @@
 
 #include "host/recovery/crash_reloads.hpp"
 #include "messages/catalogue.hpp"
-#include "platform/network.hpp"
-#include "platform/timer.hpp"
 #include "platform/web_view.hpp"
 
 namespace capsule::host {
+
+// What recovery acts on and waits with: in the program the window's web view, a timer of the
+// main thread and the system's network watch (platform_environment.hpp); in tests, fakes that
+// the test drives.
+class RecoveryEnvironment {
+ public:
+  virtual ~RecoveryEnvironment() = default;
+
+  // The view's; each does nothing once the view is gone.
+  virtual void reload() = 0;
+  virtual void load_url(const std::string& url) = 0;
+  virtual void show_in_place(const std::string& html, const std::string& url) = 0;
+
+  // One run pending at most: starting again replaces it, cancelling drops it.
+  virtual void start_timer(std::chrono::milliseconds delay, std::function<void()> run) = 0;
+  virtual void cancel_timer() = 0;
+  // `came_back` runs each time the network becomes available after it was not.
+  virtual void watch_network(std::function<void()> came_back) = 0;
+};
 
 // How one web view recovers when its page cannot be shown: the error page in place of a failed
 // load, tried again at once when the network comes back and otherwise after a growing delay,
 // and reloads after crashes of its content process within a limit. Main thread only.
 class LoadRecovery {
  public:
-  // `view` gives the platform's view, or null once it is gone; `home` is the URL a crashed
-  // page starts again from.
-  LoadRecovery(std::string product, const messages::Catalogue& words,
-               std::function<platform::WebView*()> view, std::string home);
+  // `home` is the URL a crashed page starts again from.
+  LoadRecovery(std::string product, const messages::Catalogue& words, std::string home,
+               std::unique_ptr<RecoveryEnvironment> environment);
 
   // The view's load callbacks.
   std::optional<std::string> failed(platform::LoadFailure failure);
@@ -34,13 +51,11 @@ class LoadRecovery {
 
   const std::string product_;
   const messages::Catalogue& words_;
-  const std::function<platform::WebView*()> view_;
   const std::string home_;
+  const std::unique_ptr<RecoveryEnvironment> environment_;
   unsigned failures_ = 0;  // failed loads since the last that committed
   bool waiting_ = false;   // an error page that retries by itself is shown
-  platform::Timer retry_timer_;
   CrashReloads crash_reloads_;
-  platform::NetworkWatch network_;
 };
 
 }  // namespace capsule::host

@@ -109,19 +109,18 @@ class PageTest(unittest.TestCase):
 
 
 class BrowserKeys(PageTest):
-    def test_f5_ctrl_r_and_ctrl_shift_r_reload_and_only_the_last_bypasses_the_cache(self):
+    def test_f5_and_ctrl_r_reload_and_with_ctrl_or_shift_bypass_the_cache(self):
         first = self.start({"/": document()})
         seen = {first["id"]}
-        for key in ("F5", "ctrl+r", "ctrl+shift+r"):
+        for key in ("F5", "ctrl+r", "ctrl+shift+r", "ctrl+F5"):
             with self.subTest(key=key):
                 xdotool("key", key)
                 shown = self.service.report("shown")
                 self.assertNotIn(shown["id"], seen, "the same document")
                 seen.add(shown["id"])
         requests = gets(self.service, "/")
-        self.assertEqual(len(requests), 4)
         self.assertEqual([h.get("Cache-Control") == "no-cache" for h in requests],
-                         [False, False, False, True])
+                         [False, False, False, True, True])
 
     def test_a_page_that_cancels_the_keys_keeps_its_document(self):
         keep = ["Ctrl+r", "Alt+ArrowLeft"]

@@ -476,6 +476,7 @@ TEST(ParseUrl, ErrorsNameTheReason) {
       {"http://[1::2::3]/", "invalid IPv6 address \"[1::2::3]\""},
       {"http://1.2.3.256/", "invalid IPv4 address \"1.2.3.256\""},
       {"http://a b/", "host \"a b\" contains a forbidden code point"},
+      {"https://x:65536/", "URL has a port out of range (above 65535)"},
       {"https://x:99999/", "URL has a port out of range (above 65535)"},
       {"http://x:8o/", "URL has an invalid port"},
       {"http://u@/", "URL has credentials but no host"},
