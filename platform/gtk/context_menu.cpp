@@ -17,7 +17,6 @@ bool works_here(WebKitContextMenuAction action) {
     case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
     case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK:
     case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK:
-    case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT:
       return false;
     default:
       return true;

@@ -238,17 +238,32 @@ class NetworkComesBack(unittest.TestCase):
                 heading, _ = error_page(app)
                 self.assertEqual(heading, "You are offline")
                 # Tries come 2, 4 and 8 s apart, then 16 s: wait for the one after the 8 s gap.
-                wait_for("the third retry", lambda: any(
-                    later - earlier > 6 for earlier, later in zip(down.times, down.times[1:])))
-                last_try = down.times[-1]
+                wait_for("the third retry", lambda: len(tries(down.times)) == 4)
+                starts = tries(down.times)
+                for delay, (earlier, later) in zip((2, 4, 8), zip(starts, starts[1:])):
+                    # A try starts once its delay has passed since the last one failed.
+                    self.assertGreaterEqual(later - earlier, delay - 0.05)
+                    self.assertLess(later - earlier, delay + patience(1))
+                last_try = starts[-1]
             with Service({"/": DOCUMENT}) as service:
                 subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
                 back = time.monotonic()
                 service.report("document", timeout=30)
-                # The next try of the schedule was 16 s after the last.
-                self.assertLess(time.monotonic() - back, last_try + 16 - back)
+                # The schedule's next try was 16 s after the last: the network's return is what
+                # brought the page back, well before that.
+                self.assertLess(time.monotonic() - back, (last_try + 16 - back) / 2)
             window.close()
             self.assertEqual(app.wait(), (0, ""))
+
+
+def tries(connections):
+    """When each try began: the engine may open a second connection at once when the first is
+    reset, which belongs to the same try."""
+    starts = []
+    for at in connections:
+        if not starts or at - starts[-1] > 0.5:
+            starts.append(at)
+    return starts
 
 
 def default_route():

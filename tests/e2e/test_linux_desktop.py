@@ -110,17 +110,23 @@ class PageTest(unittest.TestCase):
 
 class BrowserKeys(PageTest):
     def test_f5_and_ctrl_r_reload_and_with_ctrl_or_shift_bypass_the_cache(self):
-        first = self.start({"/": document()})
+        first = self.start({"/": document("<a href='/second'>next</a>"), "/second": document()})
         seen = {first["id"]}
-        for key in ("F5", "ctrl+r", "ctrl+shift+r", "ctrl+F5"):
+
+        def press(key):
+            xdotool("key", key)
+            shown = self.service.report("shown")
+            self.assertNotIn(shown["id"], seen, "the same document")
+            seen.add(shown["id"])
+
+        # The engine reloads a document it once loaded past the cache that way again: each
+        # bypassing key has a document of its own, reached by a link.
+        for key in ("F5", "ctrl+r", "ctrl+F5", "1", "ctrl+shift+r"):
             with self.subTest(key=key):
-                xdotool("key", key)
-                shown = self.service.report("shown")
-                self.assertNotIn(shown["id"], seen, "the same document")
-                seen.add(shown["id"])
-        requests = gets(self.service, "/")
-        self.assertEqual([h.get("Cache-Control") == "no-cache" for h in requests],
-                         [False, False, False, True, True])
+                press(key)
+        bypassed = {path: [h.get("Cache-Control") == "no-cache" for h in gets(self.service, path)]
+                    for path in ("/", "/second")}
+        self.assertEqual(bypassed, {"/": [False, False, False, True], "/second": [False, True]})
 
     def test_a_page_that_cancels_the_keys_keeps_its_document(self):
         keep = ["Ctrl+r", "Alt+ArrowLeft"]
@@ -377,11 +383,12 @@ class Dialogs(PageTest):
 
 
 class ContextMenu(unittest.TestCase):
-    def test_only_items_that_work_here_are_offered(self):
+    def test_only_items_that_work_here_are_offered_and_no_developer_tools(self):
         image = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNk+A8AAQUBAScY42YAAAAASUVO"
                  "RK5CYII=")
         body = ("<a href='/x' style='display:block;font-size:60px'>link</a>"
                 f"<img src='data:image/png;base64,{image}' style='width:100px;height:100px'>")
+        # With the engine's developer extras on, every menu would end with Inspect Element.
         cases = [((40, 40), ["Open Link", "Copy Link Location"]),
                  ((50, 130), ["Copy Image", "Copy Image Address"])]
         with Service({"/": document(body)}) as service, App(env=BUS.env) as app:

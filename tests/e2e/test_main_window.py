@@ -10,6 +10,7 @@ from Xlib import X
 
 from harness.app import App, TITLE, test_host
 from harness.service import SERVICE_PORT, Response, Service, page
+from harness.timing import quiet
 
 PROBE = page("<a id='download' download href='/file.bin'>file</a>", head="""
 <title>A title of the page's own</title>
@@ -63,7 +64,7 @@ class MainWindow(unittest.TestCase):
             while "/attachment" not in [path for _, path, _ in service.requests]:
                 self.assertLess(time.monotonic(), deadline, "the page never asked for /attachment")
                 time.sleep(0.1)
-            time.sleep(1.5)
+            quiet(1.5)
             window.close()
             self.assertEqual(app.wait(), (0, ""))
             self.assertIn("/file.bin", [path for _, path, _ in service.requests])

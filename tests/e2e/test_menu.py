@@ -7,7 +7,7 @@ import unittest
 
 from harness import accessibility
 from harness.accessibility import AccessibilityBus
-from harness.app import App, TITLE, WindowManager, xdotool
+from harness.app import App, TITLE, WindowManager, test_host, xdotool
 from harness.menu_bars import ENGLISH as MENU_BAR
 from harness.service import Service, page
 
@@ -60,9 +60,27 @@ addEventListener('click', () => document.documentElement.requestFullscreen());
 </script>"""
 
 
-def fields(cancel_select_all=False):
+# Under the test host's "events-granted" permissions: reports the window's close request, then
+# stops listening, so that the request is left to the window from then on.
+CLOSE_LISTENER = """<script>
+addEventListener('load', async () => {
+  const shell = window.__SHELL_INTERNALS__;
+  const event = 'shell://close-requested';
+  const id = await shell.invoke('plugin:event|listen', {
+    event, target: {kind: 'Any'}, handler: shell.transformCallback(async () => {
+      await shell.invoke('plugin:event|unlisten', {event, eventId: id});
+      window.__SHELL_EVENT_PLUGIN_INTERNALS__.unregisterListener(event, id);
+      report('close-requested', {});
+    })});
+  report('listening', {});
+});
+</script>"""
+
+
+def fields(cancel_select_all=False, listen_for_close=False):
     flag = f"<script>const CANCEL_SELECT_ALL = {str(cancel_select_all).lower()};</script>"
-    return page("<input id='a' value='alpha beta'><input id='b'>", head=flag + FIELDS_SCRIPT)
+    scripts = flag + FIELDS_SCRIPT + (CLOSE_LISTENER if listen_for_close else "")
+    return page("<input id='a' value='alpha beta'><input id='b'>", head=scripts)
 
 
 bus = None
@@ -93,14 +111,29 @@ def wait_for(what, probe, expected, timeout=10):
 
 
 class MenuTest(unittest.TestCase):
-    def start(self, wm=False, **options):
-        """The application on the fields page; returns the page's first report."""
-        self.service = self.enterContext(Service({"/": fields(**options)}))
+    def start(self, wm=False, listen_for_close=False, **options):
+        """The application on the fields page; returns the page's first report. A page that
+        listens for the close request needs the test host's permissions."""
+        self.service = self.enterContext(
+            Service({"/": fields(listen_for_close=listen_for_close, **options)}))
         if wm:
             self.enterContext(WindowManager())
-        self.app = self.enterContext(App(env=bus.env))
+        program, args = (test_host(), ["events-granted"]) if listen_for_close else (None, ())
+        self.app = self.enterContext(App(program=program, args=args, env=bus.env))
         self.window = self.app.wait_window()
-        return self.service.report("ready")
+        ready = self.service.report("ready")
+        if listen_for_close:
+            self.service.report("listening")
+        return ready
+
+    def assertClosesAsTheCloseButtonDoes(self, close):
+        """`close` asks for a close, as the close button does and Quit does not: the page hears
+        of it first; the next one closes the window."""
+        self.start(listen_for_close=True)
+        close()
+        self.service.report("close-requested")
+        close()
+        self.assertEndsCleanly()
 
     def probe(self):
         xdotool("key", "F2")
@@ -174,9 +207,7 @@ class Shortcuts(MenuTest):
         self.assertEndsCleanly()
 
     def test_ctrl_w_closes_the_window(self):
-        self.start()
-        xdotool("key", "ctrl+w")
-        self.assertEndsCleanly()
+        self.assertClosesAsTheCloseButtonDoes(lambda: xdotool("key", "ctrl+w"))
 
     def test_ctrl_q_ends_at_once(self):
         self.start()
@@ -237,14 +268,10 @@ class ChosenItems(MenuTest):
         self.assertEndsCleanly()
 
     def test_close_window_in_file_ends_the_program(self):
-        self.start()
-        self.choose("File", "Close Window")
-        self.assertEndsCleanly()
+        self.assertClosesAsTheCloseButtonDoes(lambda: self.choose("File", "Close Window"))
 
     def test_close_window_in_window_ends_the_program(self):
-        self.start()
-        self.choose("Window", "Close Window")
-        self.assertEndsCleanly()
+        self.assertClosesAsTheCloseButtonDoes(lambda: self.choose("Window", "Close Window"))
 
     def test_reload_in_view_loads_the_page_again(self):
         self.start()

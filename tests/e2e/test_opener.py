@@ -13,6 +13,7 @@ import unittest
 
 from harness.app import App, test_host
 from harness.service import SERVICE_URL, Service
+from harness.timing import quiet
 
 REFUSAL = "Command plugin:opener|open_url not allowed by ACL"
 
@@ -114,7 +115,7 @@ class ClickInterception(unittest.TestCase):
             # The page stayed where it was: the same document, only the plain link's fragment.
             self.assertEqual(seen["token"], token)
             self.assertEqual(seen["location"], SERVICE_URL + "#plain")
-            time.sleep(1)
+            quiet(1)
             self.assertTrue(service.reports.empty(), "the page was loaded again")
             self.assertEqual([path for _, path, _ in service.requests
                               if path.startswith("/elsewhere")], [])

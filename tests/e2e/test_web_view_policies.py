@@ -8,6 +8,7 @@ import unittest
 
 from harness.app import App, WindowManager, xdotool
 from harness.service import Response, Service, page
+from harness.timing import quiet
 
 FIRST = page("<a href='/second'>next</a>", head="""<script>
 addEventListener('pageshow', () => report('shown', location.pathname));
@@ -51,7 +52,7 @@ class MouseHistoryButtons(unittest.TestCase):
                              [("mousedown", 3, 8), ("mouseup", 3, 0)])
             self.assertEqual(events[0]["detail"], 1)
             # The page cancelled the mouseup: no history step.
-            time.sleep(1)
+            quiet(1)
             self.assertTrue(service.reports.empty())
             window.close()
             self.assertEqual(app.wait(), (0, ""))

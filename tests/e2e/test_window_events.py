@@ -18,6 +18,7 @@ from Xlib import Xatom
 
 from harness.app import App, WindowManager, test_host, xdotool
 from harness.service import Service, page
+from harness.timing import patience, quiet
 
 DRAG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "drag_source.py")
 
@@ -132,9 +133,9 @@ class PageLog:
         return self.until(lambda e: e["kind"] == kind, kind)[-1]["data"]
 
     def within(self, seconds):
-        """Everything reported in the next `seconds`."""
+        """Everything reported in the next `seconds`, stretched as the test build's patience."""
         taken = []
-        deadline = time.monotonic() + seconds
+        deadline = time.monotonic() + patience(seconds)
         while (left := deadline - time.monotonic()) > 0:
             try:
                 taken.append(self.service.reports.get(timeout=left))
@@ -402,7 +403,7 @@ class GrantedListeners(unittest.TestCase):
         f.log.until_event("shell://close-requested", None)
         self.assertEqual(f.log.kind("unlistened"), "shell://close-requested")
         # The page has had its say, and the window is still there.
-        time.sleep(0.5)
+        quiet(0.5)
         self.assertIsNone(f.app.process.poll())
         self.assertEqual([w.id for w in f.app.windows()], [f.window.id])
 
