@@ -48,6 +48,25 @@ const char* editing_command(LinuxAction action) {
   }
 }
 
+constexpr auto kNoModifier = static_cast<GdkModifierType>(0);
+
+struct PageItem {
+  messages::Message title;
+  BrowserAction action;
+  guint key;
+  GdkModifierType modifiers;
+};
+
+// What a Linux desktop adds above the View menu's own items, in groups.
+constexpr PageItem kReload{messages::Message::menu_reload, BrowserAction::reload, GDK_KEY_F5,
+                           kNoModifier};
+constexpr PageItem kZoomItems[] = {
+    {messages::Message::menu_zoom_in, BrowserAction::zoom_in, GDK_KEY_plus, GDK_CONTROL_MASK},
+    {messages::Message::menu_zoom_out, BrowserAction::zoom_out, GDK_KEY_minus, GDK_CONTROL_MASK},
+    {messages::Message::menu_actual_size, BrowserAction::actual_size, GDK_KEY_0,
+     GDK_CONTROL_MASK},
+};
+
 }  // namespace
 
 MenuBar::MenuBar(Menu menu, Window::Native& window) : menu_(std::move(menu)), window_(window) {}
@@ -75,13 +94,19 @@ void MenuBar::fill_menus(GtkWindow* window) {
   gtk_window_add_accel_group(window, accelerators_.get());
   GList* titles = gtk_container_get_children(GTK_CONTAINER(bar_));
   GList* title = titles;
-  const auto reload_index = reload_menu(menu_);
+  const auto page_index = view_menu(menu_);
   for (std::size_t index = 0; index < menu_.submenus.size(); ++index) {
     const Submenu& submenu = menu_.submenus[index];
     GtkWidget* items = gtk_menu_new();
     gtk_menu_set_accel_group(GTK_MENU(items), accelerators_.get());
-    if (index == reload_index) {
-      gtk_menu_shell_append(GTK_MENU_SHELL(items), build_reload_item());
+    if (index == page_index) {
+      const auto append = [&](const PageItem& page) {
+        gtk_menu_shell_append(GTK_MENU_SHELL(items),
+                              build_page_item(page.title, page.action, page.key, page.modifiers));
+      };
+      append(kReload);
+      gtk_menu_shell_append(GTK_MENU_SHELL(items), gtk_separator_menu_item_new());
+      for (const PageItem& zoom : kZoomItems) append(zoom);
       gtk_menu_shell_append(GTK_MENU_SHELL(items), gtk_separator_menu_item_new());
     }
     for (const MenuItem& item : submenu.items) {
@@ -98,16 +123,20 @@ void MenuBar::set_shown(bool shown) {
   if (bar_) gtk_widget_set_visible(bar_, shown);
 }
 
-GtkWidget* MenuBar::build_reload_item() {
-  const std::string title =
-      underscore_mnemonic(user_messages().text(messages::Message::menu_reload));
-  GtkWidget* widget = gtk_menu_item_new_with_mnemonic(title.c_str());
-  // Shown only: the window's browser keys carry F5 out, after the page has seen it.
+GtkWidget* MenuBar::build_page_item(messages::Message title, BrowserAction action, guint key,
+                                    GdkModifierType modifiers) {
+  const std::string label_text = underscore_mnemonic(user_messages().text(title));
+  GtkWidget* widget = gtk_menu_item_new_with_mnemonic(label_text.c_str());
+  // Shown only: the window's browser keys carry the key out, after the page has seen it.
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
-  gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), GDK_KEY_F5, static_cast<GdkModifierType>(0));
-  signals_.connect<&MenuBar::on_reload>(widget, "activate", this);
+  gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, modifiers);
+  PageAction* page_action =
+      page_actions_.emplace_back(std::make_unique<PageAction>(*this, action)).get();
+  signals_.connect<&PageAction::on_activate>(widget, "activate", page_action);
   return widget;
 }
+
+void MenuBar::carry_out(BrowserAction action) { window_.carry_out(action); }
 
 GtkWidget* MenuBar::build_item(const MenuItem& item) {
   if (item.is_separator()) return gtk_separator_menu_item_new();
@@ -128,8 +157,6 @@ GtkWidget* MenuBar::build_item(const MenuItem& item) {
   signals_.connect<&Action::on_activate>(widget, "activate", action);
   return widget;
 }
-
-void MenuBar::on_reload(GtkMenuItem*) { window_.carry_out(BrowserAction::reload); }
 
 void MenuBar::carry_out(const MenuItem& item) {
   if (!item.role) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "messages/catalogue.hpp"
+#include "platform/gtk/browser_keys.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/menu.hpp"
@@ -36,18 +38,26 @@ class MenuBar {
     const MenuItem& item;
     void on_activate(GtkMenuItem*) { bar.carry_out(item); }
   };
+  struct PageAction {
+    MenuBar& bar;
+    BrowserAction action;
+    void on_activate(GtkMenuItem*) { bar.carry_out(action); }
+  };
 
   GtkWidget* build_item(const MenuItem& item);
-  // The web view's Reload, whose keys are the window's browser keys.
-  GtkWidget* build_reload_item();
-  void on_reload(GtkMenuItem*);
+  // An item of the web view's own that a Linux desktop adds (Reload, the zoom), whose key is
+  // one of the window's browser keys.
+  GtkWidget* build_page_item(messages::Message title, BrowserAction action, guint key,
+                             GdkModifierType modifiers);
   void carry_out(const MenuItem& item);
+  void carry_out(BrowserAction action);
 
   const Menu menu_;
   Window::Native& window_;
   GtkWidget* bar_ = nullptr;  // owned by the window
   GObjectRef<GtkAccelGroup> accelerators_;
   std::vector<std::unique_ptr<Action>> actions_;
+  std::vector<std::unique_ptr<PageAction>> page_actions_;
   SignalConnections signals_;
 };
 

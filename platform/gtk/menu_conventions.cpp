@@ -1,5 +1,6 @@
 #include "platform/gtk/menu_conventions.hpp"
 
+#include <string_view>
 #include <utility>
 
 namespace capsule::platform::gtk {
@@ -57,7 +58,44 @@ std::vector<MenuItem> linux_items(const std::vector<MenuItem>& items) {
   return shown;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The letter that `title` marks as its mnemonic, lower-case; 0 when it marks none. "&&" is a
+// literal "&", and a trailing "&" marks nothing.
+char marked_mnemonic(std::string_view title) {
+  for (std::size_t i = 0; i + 1 < title.size(); ++i) {
+    if (title[i] != '&') continue;
+    if (title[i + 1] != '&') return lower(title[i + 1]);
+    ++i;
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::vector<std::string> with_title_mnemonics(std::vector<std::string> titles) {
+  std::string taken;
+  for (const std::string& title : titles) {
+    if (const char letter = marked_mnemonic(title)) taken += letter;
+  }
+  for (std::string& title : titles) {
+    if (marked_mnemonic(title) != 0) continue;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+      if (title[i] == '&') {
+        ++i;  // the second "&" of a literal one
+        continue;
+      }
+      if (is_letter(title[i]) && taken.find(lower(title[i])) == std::string::npos) {
+        taken += lower(title[i]);
+        title.insert(i, 1, '&');
+        break;
+      }
+    }
+  }
+  return titles;
+}
 
 Menu linux_menu(const Menu& menu) {
   Menu shown;
@@ -70,10 +108,14 @@ Menu linux_menu(const Menu& menu) {
     if (menu.help_menu == i) shown.help_menu = shown.submenus.size();
     shown.submenus.push_back(std::move(submenu));
   }
+  std::vector<std::string> titles;
+  for (const Submenu& submenu : shown.submenus) titles.push_back(submenu.title);
+  titles = with_title_mnemonics(std::move(titles));
+  for (std::size_t i = 0; i < titles.size(); ++i) shown.submenus[i].title = std::move(titles[i]);
   return shown;
 }
 
-std::optional<std::size_t> reload_menu(const Menu& menu) {
+std::optional<std::size_t> view_menu(const Menu& menu) {
   for (std::size_t i = 0; i < menu.submenus.size(); ++i) {
     for (const MenuItem& item : menu.submenus[i].items) {
       if (item.role == Role::fullscreen) return i;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/menu.hpp"
 
@@ -49,12 +51,19 @@ std::optional<LinuxShortcut> linux_shortcut(const MenuItem& item);
 // Whether a Linux desktop shows the item: a custom item, a separator, or a role with an action.
 bool shown_on_linux(const MenuItem& item);
 
+// Top-level titles as GNOME shows them, with a mnemonic each where it can: a title without one
+// gets it on its first letter (A to Z) that no other title's mnemonic has, as GNOME's bars
+// underline File, Edit and View; a title with no such letter (the product's name) has none.
+// Titles that mark their own mnemonic keep it.
+std::vector<std::string> with_title_mnemonics(std::vector<std::string> titles);
+
 // The menu as a Linux desktop shows it: items without a Linux action are left out, and so are
-// separators that would then stand first, last or next to another, and submenus left empty.
+// separators that would then stand first, last or next to another, and submenus left empty;
+// the titles get their mnemonics.
 Menu linux_menu(const Menu& menu);
 
-// The submenu where a Linux desktop adds the web view's Reload, above the rest: the one that
-// holds Full screen (the View menu), if any.
-std::optional<std::size_t> reload_menu(const Menu& menu);
+// The submenu where a Linux desktop adds the web view's Reload and zoom, above the rest: the one
+// that holds Full screen (the View menu), if any.
+std::optional<std::size_t> view_menu(const Menu& menu);
 
 }  // namespace capsule::platform::gtk

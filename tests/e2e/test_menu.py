@@ -171,6 +171,25 @@ class MenuBarItems(MenuTest):
         self.window.close()
         self.assertEndsCleanly()
 
+    def test_alt_and_a_titles_underlined_letter_opens_its_menu(self):
+        self.start()
+        app = accessibility.application(self.app.process.pid)
+        bar = accessibility.find(app, "menu bar")
+        self.assertEqual([(menu.name, accessibility.key_binding(menu)[0])
+                          for menu in accessibility.children(bar)],
+                         [(TITLE, ""), ("File", "<Alt>f"), ("Edit", "<Alt>e"), ("View", "<Alt>v"),
+                          ("Window", "<Alt>w")])
+        for key, title, item in [("alt+f", "File", "Close Window"), ("alt+v", "View", "Zoom In")]:
+            with self.subTest(key=key):
+                xdotool("key", key)
+                shown = accessibility.find(accessibility.find(bar, "menu", title), "menu item",
+                                           item)
+                wait_for(f"{item} showing", lambda: accessibility.is_showing(shown), True)
+                xdotool("key", "Escape")
+                wait_for(f"{item} gone", lambda: accessibility.is_showing(shown), False)
+        self.window.close()
+        self.assertEndsCleanly()
+
 
 class Shortcuts(MenuTest):
     def test_editing_shortcuts_act_on_the_focused_field_once(self):
@@ -297,6 +316,11 @@ class ChosenItems(MenuTest):
                  ("Edit", "Redo", {"a": "alpha beta"}),
                  ("Window", "Zoom", lambda size: size[0] > 1200),
                  ("Window", "Zoom", lambda size: size == [1200, 800]),
+                 # The page's zoom: its CSS size shrinks and grows.
+                 ("View", "Zoom In", lambda size: size[0] < 1100),
+                 ("View", "Zoom Out", lambda size: size == [1200, 800]),
+                 ("View", "Zoom Out", lambda size: size[0] > 1300),
+                 ("View", "Actual Size", lambda size: size == [1200, 800]),
                  # Last: full screen hides the menu bar.
                  ("View", "Toggle Full Screen", lambda size: size == [1440, 900])]
         for menu, item, expected in steps:

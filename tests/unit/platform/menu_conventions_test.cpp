@@ -175,7 +175,7 @@ TEST(LinuxMenu, LeavesOutItemsWithoutAnActionAndTheSeparatorsTheyStrand) {
             (std::vector<std::string>{"About", "-", "Hide", "-", "Quit"}));
   EXPECT_EQ(menu.submenus[0].items[0].about, full.submenus[0].items[0].about);
   EXPECT_EQ(titles(menu.submenus[1]), titles(full.submenus[1]));
-  EXPECT_EQ(menu.submenus[1].title, "Edit");
+  EXPECT_EQ(menu.submenus[1].title, "&Edit");
   EXPECT_FALSE(menu.submenus[1].enabled);
   EXPECT_EQ(menu.window_menu, 1u);
   EXPECT_EQ(menu.help_menu, 0u);
@@ -228,13 +228,34 @@ TEST(LinuxMenu, LeavesOutSubmenusLeftEmptyAndRenumbersTheSystemMenus) {
   }
 }
 
+TEST(LinuxMenu, TitlesGetGnomesMnemonicsWhereTheyHaveNone) {
+  struct Case {
+    std::vector<std::string> titles, shown;
+  } cases[] = {
+      {{"云舟纪事", "File", "Edit", "View", "Window", "Help"},
+       {"云舟纪事", "&File", "&Edit", "&View", "&Window", "&Help"}},
+      // Translations that mark their own keep them, and their letters are taken.
+      {{"文件(&F)", "编辑(&E)", "查看(&V)"}, {"文件(&F)", "编辑(&E)", "查看(&V)"}},
+      {{"Format", "文件(&F)"}, {"F&ormat", "文件(&F)"}},
+      // The first free letter, case aside.
+      {{"File", "Format", "Favourites"}, {"&File", "F&ormat", "F&avourites"}},
+      {{"Tools", "text"}, {"&Tools", "t&ext"}},
+      // A literal "&" is no marker and no letter; digits and other scripts are no letters.
+      {{"R&&D", "&&"}, {"&R&&D", "&&"}},
+      {{"2024", "Ab", "ab", "BA"}, {"2024", "&Ab", "a&b", "BA"}},
+      {{"Edit&"}, {"&Edit&"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(with_title_mnemonics(c.titles), c.shown);
+}
+
 TEST(LinuxMenu, ReloadGoesToTheSubmenuHoldingFullScreen) {
   Menu menu;
   menu.submenus.push_back({"Edit", true, {titled(Role::copy, "Copy")}});
-  EXPECT_EQ(reload_menu(menu), std::nullopt);
+  EXPECT_EQ(view_menu(menu), std::nullopt);
   menu.submenus.push_back({"Look", true, {titled(Role::minimize, "Min"), titled(Role::fullscreen, "FS")}});
   menu.submenus.push_back({"More", true, {titled(Role::fullscreen, "FS")}});
-  EXPECT_EQ(reload_menu(menu), 1u);
+  EXPECT_EQ(view_menu(menu), 1u);
 }
 
 TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
@@ -252,10 +273,13 @@ TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
   EXPECT_EQ(app, (std::vector<std::string>{"About 云舟纪事", "-", "Hide 云舟纪事", "-",
                                            "Quit 云舟纪事"}));
   EXPECT_EQ(shown.submenus[0].items[0].about, full.submenus[0].items[0].about);
+  std::vector<std::string> titles;
+  for (const Submenu& submenu : shown.submenus) titles.push_back(submenu.title);
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"云舟纪事", "&File", "&Edit", "&View", "&Window"}));
   for (std::size_t i = 1; i < shown.submenus.size(); ++i) {
     const Submenu& before = full.submenus[i];
     const Submenu& after = shown.submenus[i];
-    EXPECT_EQ(after.title, before.title);
     EXPECT_EQ(after.enabled, before.enabled);
     ASSERT_EQ(after.items.size(), before.items.size()) << before.title;
     for (std::size_t j = 0; j < before.items.size(); ++j) {
@@ -267,8 +291,8 @@ TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
   }
   EXPECT_EQ(shown.window_menu, 4u);
   EXPECT_EQ(shown.help_menu, std::nullopt);
-  EXPECT_EQ(reload_menu(shown), 3u);
-  EXPECT_EQ(shown.submenus[3].title, "View");
+  EXPECT_EQ(view_menu(shown), 3u);
+
 }
 
 }  // namespace
