@@ -95,6 +95,16 @@ std::string utf8_lossy(std::string_view input) {
   return out;
 }
 
+std::string shortened(std::string_view text, std::size_t longest) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size() && characters < longest; ++characters) {
+    const int length = utf8_sequence(text, end);
+    end += static_cast<std::size_t>(length > 0 ? length : 1);
+  }
+  if (end == text.size()) return std::string(text);
+  return std::string(text.substr(0, end)) + "\u2026";
+}
+
 bool ascii_iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -15,6 +15,10 @@ bool is_valid_utf8(std::string_view input);
 // way the Encoding Standard's decoder does.
 std::string utf8_lossy(std::string_view input);
 
+// The text up to its first `longest` characters, with "…" for the rest when there is more. A
+// character is a UTF-8 sequence, or a byte of an ill-formed one; nothing is cut in two.
+std::string shortened(std::string_view text, std::size_t longest);
+
 bool ascii_iequals(std::string_view a, std::string_view b);
 std::string ascii_lowercase(std::string_view input);
 bool ends_with_ignoring_case(std::string_view text, std::string_view suffix);

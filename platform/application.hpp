@@ -60,7 +60,8 @@ class Application {
   // The application's menu. The backend carries out its roles itself: editing commands in the
   // web view of the window in front, that window's minimize, zoom, full screen and close (as
   // its close button: the close request comes first), hiding and showing every window, Quit
-  // (the loop ends at once and run() returns) and the About panel with the item's AboutData;
+  // (no close request: once each window's page agreed to be left, where the backend can ask
+  // it, the loop ends and run() returns) and the About panel with the item's AboutData;
   // custom items call their own action. A window on GTK carries a copy of the menu installed
   // when it was created; macOS shows one menu for the application.
   void set_menu(Menu menu);

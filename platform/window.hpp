@@ -21,7 +21,9 @@ struct WindowEvents {
   std::function<void(bool focused)> focus_changed;
   std::function<void(double scale_factor, PhysicalSize)> scale_changed;
   std::function<void(Theme)> theme_changed;
-  // The close button, or the menu's Close Window. Return true to keep the window open.
+  // The close button, or the menu's Close Window, once the page agreed to be left: where the
+  // backend can ask it, its beforeunload runs first and may have the user asked whether to
+  // leave; staying ends the request there. Return true to keep the window open.
   std::function<bool()> close_requested;
   std::function<void()> destroyed;
 };

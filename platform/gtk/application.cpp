@@ -1,5 +1,7 @@
 #include "platform/application.hpp"
 
+#include <algorithm>
+
 #include "platform/gtk/application_native.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gpu_device.hpp"
@@ -125,6 +127,24 @@ void Application::set_default_window_icon(std::span<const std::uint8_t> rgba, st
 
 void Application::Native::quit() {
   if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void Application::Native::quit_asking_pages() { ask_next_page(windows); }
+
+void Application::Native::ask_next_page(std::vector<Window::Native*> remaining) {
+  // Windows closed meanwhile have nothing to ask.
+  std::erase_if(remaining, [this](Window::Native* window) {
+    return std::find(windows.begin(), windows.end(), window) == windows.end();
+  });
+  if (remaining.empty()) {
+    quit();
+    return;
+  }
+  Window::Native* next = remaining.front();
+  remaining.erase(remaining.begin());
+  next->ask_page_to_leave([this, remaining = std::move(remaining)](bool leave) mutable {
+    if (leave) ask_next_page(std::move(remaining));
+  });
 }
 
 void Application::Native::on_activate(GApplication* application) {

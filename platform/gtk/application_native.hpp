@@ -22,11 +22,16 @@ struct Application::Native {
 
   // Ends the loop, if it runs.
   void quit();
+  // The Quit item: each window's page in turn is asked whether it may be left, and the loop
+  // ends once all may; a page the user stays on keeps the application running.
+  void quit_asking_pages();
   // The About panel, over `parent`, with what `about` gives and the application's name else.
   void show_about(GtkWindow* parent, const std::optional<AboutData>& about);
 
   // A later launch's activation: the first shown window comes to the front.
   void on_activate(GApplication* application);
+
+  void ask_next_page(std::vector<Window::Native*> remaining);
 
   ApplicationIdentity identity;
   gtk::LaunchIds launch;

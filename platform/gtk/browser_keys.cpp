@@ -1,5 +1,7 @@
 #include "platform/gtk/browser_keys.hpp"
 
+#include "platform/gtk/key_routing.hpp"
+
 namespace capsule::platform::gtk {
 
 namespace {
@@ -60,6 +62,13 @@ BrowserKeys::BrowserKeys(GtkWindow* window, Handler handler, gpointer receiver)
                             static_cast<GtkAccelFlags>(0), closure);
   }
   gtk_window_add_accel_group(window, accelerators_.get());
+}
+
+std::optional<BrowserAction> browser_action_of_key(const GdkEventKey& event) {
+  for (const KeyBinding& binding : kBindings) {
+    if (is_key(event, binding.key, binding.modifiers)) return binding.action;
+  }
+  return std::nullopt;
 }
 
 }  // namespace capsule::platform::gtk

@@ -1,7 +1,7 @@
 #include "platform/gtk/menu_bar.hpp"
 
 #include "platform/gtk/application_native.hpp"
-#include "platform/gtk/menu_conventions.hpp"
+#include "platform/gtk/key_routing.hpp"
 #include "platform/gtk/mnemonic.hpp"
 #include "platform/gtk/window_native.hpp"
 #include "platform/user_locale.hpp"
@@ -123,6 +123,13 @@ void MenuBar::set_shown(bool shown) {
   if (bar_) gtk_widget_set_visible(bar_, shown);
 }
 
+std::optional<LinuxAction> MenuBar::action_of_key(const GdkEventKey& event) const {
+  for (const RoleShortcut& shortcut : role_shortcuts_) {
+    if (is_key(event, shortcut.key, shortcut.modifiers)) return shortcut.action;
+  }
+  return std::nullopt;
+}
+
 GtkWidget* MenuBar::build_page_item(messages::Message title, BrowserAction action, guint key,
                                     GdkModifierType modifiers) {
   const std::string label_text = underscore_mnemonic(user_messages().text(title));
@@ -146,6 +153,11 @@ GtkWidget* MenuBar::build_item(const MenuItem& item) {
     if (key != GDK_KEY_VoidSymbol) {
       gtk_widget_add_accelerator(widget, "activate", accelerators_.get(), key,
                                  modifier_mask(*shortcut), GTK_ACCEL_VISIBLE);
+      if (item.role) {
+        if (const auto action = linux_action(*item.role)) {
+          role_shortcuts_.push_back({key, modifier_mask(*shortcut), *action});
+        }
+      }
       // The bar is hidden in full screen, and GTK would take the keys of its items with it.
       g_signal_connect(widget, "can-activate-accel", G_CALLBACK(+[](GtkWidget*, guint) {
                          return gboolean{TRUE};
@@ -190,7 +202,7 @@ void MenuBar::carry_out(const MenuItem& item) {
       for (Window::Native* each : application.windows) each->show_and_focus();
       return;
     case LinuxAction::quit:
-      return application.quit();
+      return application.quit_asking_pages();
     case LinuxAction::show_about:
       return application.show_about(window_.window.get(), item.about);
     default:

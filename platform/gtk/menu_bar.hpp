@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/gtk/browser_keys.hpp"
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/menu_conventions.hpp"
 #include "platform/menu.hpp"
 #include "platform/window.hpp"
 
@@ -31,6 +33,8 @@ class MenuBar {
   // Gives the titles their menus, and the window the shortcuts.
   void fill_menus(GtkWindow* window);
   void set_shown(bool shown);
+  // The action of the item whose shortcut `event` is, if a role's item has it.
+  std::optional<LinuxAction> action_of_key(const GdkEventKey& event) const;
 
  private:
   struct Action {
@@ -42,6 +46,11 @@ class MenuBar {
     MenuBar& bar;
     BrowserAction action;
     void on_activate(GtkMenuItem*) { bar.carry_out(action); }
+  };
+  struct RoleShortcut {
+    guint key;
+    GdkModifierType modifiers;
+    LinuxAction action;
   };
 
   GtkWidget* build_item(const MenuItem& item);
@@ -58,6 +67,7 @@ class MenuBar {
   GObjectRef<GtkAccelGroup> accelerators_;
   std::vector<std::unique_ptr<Action>> actions_;
   std::vector<std::unique_ptr<PageAction>> page_actions_;
+  std::vector<RoleShortcut> role_shortcuts_;
   SignalConnections signals_;
 };
 

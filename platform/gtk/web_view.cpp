@@ -5,12 +5,14 @@
 
 #include "platform/gtk/context_menu.hpp"
 #include "platform/gtk/drop_handler.hpp"
+#include "platform/gtk/external_links.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/gpu_device.hpp"
 #include "platform/gtk/main_frame_loads.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/mouse_navigation.hpp"
 #include "platform/gtk/script_dialog.hpp"
+#include "platform/gtk/shown_schemes.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_native.hpp"
 #include "platform/gtk/zoom_control.hpp"
@@ -69,19 +71,28 @@ void on_script_value(GObject* view, GAsyncResult* result, gpointer done) {
 
 // The engine's view, the content manager that carries its scripts and message handlers, and
 // the handlers of its signals.
-struct WebView::Native {
-  Native(Window::Native& window, WebViewOptions view_options);
+struct WebView::Native final : gtk::WindowPage {
+  Native(Window::Native& owner, WebViewOptions view_options);
   ~Native();
   Native(const Native&) = delete;
   Native& operator=(const Native&) = delete;
 
+  // The engine runs the page's beforeunload and emits "close" once the page may be left; a page
+  // that hangs is given up after a moment. The leave question the page may ask is the dialogs'.
+  void ask_to_leave(std::function<void(bool leave)> answered) override;
+  void answer_leave(bool leave);
+
   gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                             WebKitPolicyDecisionType type);
+  bool allows_navigation(WebKitNavigationAction* action, bool new_window);
   GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*);
+  void on_close(WebKitWebView*);
   gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request);
-  void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason);
+  void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason);
 
+  Window::Native& window;
   WebViewOptions options;
+  std::vector<std::string> host_schemes;
   gtk::GObjectRef<WebKitUserContentManager> content_manager;
   gtk::GObjectRef<WebKitWebView> view;
   std::vector<std::unique_ptr<MessageReceiver>> message_receivers;
@@ -90,12 +101,19 @@ struct WebView::Native {
   std::optional<gtk::MouseNavigation> mouse_navigation;
   std::optional<gtk::MainFrameLoads> main_frame_loads;
   std::optional<gtk::ZoomControl> zoom;
+  std::optional<gtk::ScriptDialogs> dialogs;
+  std::optional<gtk::ExternalLinks> external_links;
+  // Those waiting to hear whether the page may be left; none while it is not asked.
+  std::vector<std::function<void(bool leave)>> leave_answers;
 };
 
-WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
-    : options(std::move(view_options)) {
+WebView::Native::Native(Window::Native& owner, WebViewOptions view_options)
+    : window(owner), options(std::move(view_options)) {
   WebKitWebContext* context = gtk::shared_web_context(options.data_store_name);
-  for (const CustomScheme& scheme : options.schemes) gtk::register_scheme(context, scheme.name);
+  for (const CustomScheme& scheme : options.schemes) {
+    gtk::register_scheme(context, scheme.name);
+    host_schemes.push_back(scheme.name);
+  }
 
   content_manager =
       gtk::GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
@@ -140,9 +158,11 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
   gtk::attach_scheme_handlers(view.get(), std::move(options.schemes));
   signals.connect<&Native::on_decide_policy>(view.get(), "decide-policy", this);
   signals.connect<&Native::on_create>(view.get(), "create", this);
+  signals.connect<&Native::on_close>(view.get(), "close", this);
   signals.connect<&Native::on_permission_request>(view.get(), "permission-request", this);
   signals.connect<&Native::on_web_process_terminated>(view.get(), "web-process-terminated", this);
-  g_signal_connect(view.get(), "script-dialog", G_CALLBACK(gtk::show_script_dialog), nullptr);
+  dialogs.emplace(view.get(), window, [this] { answer_leave(false); });
+  external_links.emplace(window);
   g_signal_connect(view.get(), "context-menu", G_CALLBACK(gtk::keep_working_context_items),
                    nullptr);
   if (options.on_drag) drop_handler.emplace(GTK_WIDGET(view.get()), options.on_drag);
@@ -152,11 +172,14 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
                std::filesystem::path(gtk::website_data_folder(options.data_store_name)) /
                    "page-zoom");
 
-  window.adopt_content(GTK_WIDGET(view.get()), main_frame_loads->progress_bar());
+  window.adopt_content(GTK_WIDGET(view.get()), main_frame_loads->progress_bar(), *this);
   webkit_web_view_load_uri(view.get(), options.url.c_str());
 }
 
 WebView::Native::~Native() {
+  window.page = nullptr;
+  external_links.reset();
+  dialogs.reset();
   drop_handler.reset();
   mouse_navigation.reset();
   main_frame_loads.reset();
@@ -176,10 +199,7 @@ gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      const bool allowed = guarded(
-          [&] { return !options.allow_navigation || options.allow_navigation(uri ? uri : ""); });
-      if (allowed) {
+      if (allows_navigation(action, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);
@@ -207,9 +227,46 @@ gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
   }
 }
 
+bool WebView::Native::allows_navigation(WebKitNavigationAction* action, bool new_window) {
+  const char* request_uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string uri = request_uri ? request_uri : "";
+  if (options.allow_navigation && !guarded([&] { return options.allow_navigation(uri); })) {
+    return false;
+  }
+  // New windows come to nothing whatever their scheme (on_create).
+  if (new_window) return true;
+  const char* scheme = g_uri_peek_scheme(uri.c_str());
+  if (gtk::frame_can_show(scheme ? scheme : "", host_schemes)) return true;
+  // The frame keeps its document; a link the user followed may go to the desktop instead.
+  if (webkit_navigation_action_is_user_gesture(action)) external_links->offer(uri);
+  return false;
+}
+
 GtkWidget* WebView::Native::on_create(WebKitWebView*, WebKitNavigationAction*) {
   // No new windows: window.open gives null and the request comes to nothing.
   return nullptr;
+}
+
+void WebView::Native::ask_to_leave(std::function<void(bool leave)> answered) {
+  const bool asked = !leave_answers.empty();
+  // A dialog of the page's on screen is no reason to stay: it ends as cancelled. The leave
+  // question of a close on its way is the answer this one waits for too.
+  if (!asked) dialogs->cancel_shown();
+  leave_answers.push_back(std::move(answered));
+  if (asked) return;
+  dialogs->set_leaving(true);
+  webkit_web_view_try_close(view.get());
+}
+
+void WebView::Native::answer_leave(bool leave) {
+  if (leave_answers.empty()) return;
+  dialogs->set_leaving(false);
+  for (const auto& answered : std::exchange(leave_answers, {})) answered(leave);
+}
+
+void WebView::Native::on_close(WebKitWebView*) {
+  // Also the page's own window.close(), which closes nothing.
+  answer_leave(true);
 }
 
 gboolean WebView::Native::on_permission_request(WebKitWebView*, WebKitPermissionRequest* request) {
@@ -224,7 +281,12 @@ gboolean WebView::Native::on_permission_request(WebKitWebView*, WebKitPermission
   return TRUE;
 }
 
-void WebView::Native::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason) {
+void WebView::Native::on_web_process_terminated(WebKitWebView*,
+                                                WebKitWebProcessTerminationReason reason) {
+  // A page without its process has nothing to lose.
+  answer_leave(true);
+  // Ended on purpose, by a reload that loads the page again in a new process.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   if (options.web_process_terminated) options.web_process_terminated();
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/gtk/application_native.hpp"
 #include "platform/gtk/font_warmup.hpp"
-#include "platform/gtk/key_routing.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/page_background.hpp"
 #include "platform/gtk/window_native.hpp"
@@ -154,6 +153,24 @@ void Window::Native::bring_to_front(const std::string& startup_id) {
 
 void Window::Native::request_close() { gtk_window_close(window.get()); }
 
+void Window::Native::ask_page_to_leave(std::function<void(bool leave)> answered) {
+  if (page) {
+    page->ask_to_leave(std::move(answered));
+  } else {
+    answered(true);
+  }
+}
+
+void Window::Native::close_unless_kept() {
+  if (destroyed) return;
+  if (options.events.close_requested && options.events.close_requested()) return;
+  gtk_widget_destroy(GTK_WIDGET(window.get()));
+}
+
+WebKitWebView* Window::Native::web_view() const {
+  return content && WEBKIT_IS_WEB_VIEW(content.get()) ? WEBKIT_WEB_VIEW(content.get()) : nullptr;
+}
+
 void Window::Native::iconify() { gtk_window_iconify(window.get()); }
 
 void Window::Native::toggle_maximized() {
@@ -179,14 +196,21 @@ bool Window::Native::carry_out(gtk::BrowserAction action) {
     gtk_window_unfullscreen(window.get());
     return true;
   }
-  if (!content || !WEBKIT_IS_WEB_VIEW(content.get())) return false;
-  WebKitWebView* view = WEBKIT_WEB_VIEW(content.get());
+  WebKitWebView* view = web_view();
+  if (!view) return false;
   switch (action) {
     case gtk::BrowserAction::reload:
-      webkit_web_view_reload(view);
-      return true;
     case gtk::BrowserAction::reload_bypassing_cache:
-      webkit_web_view_reload_bypass_cache(view);
+      // A process that does not answer would never take the reload: it is ended, and the page
+      // loads again in a new one.
+      if (!webkit_web_view_get_is_web_process_responsive(view)) {
+        webkit_web_view_terminate_web_process(view);
+      }
+      if (action == gtk::BrowserAction::reload) {
+        webkit_web_view_reload(view);
+      } else {
+        webkit_web_view_reload_bypass_cache(view);
+      }
       return true;
     case gtk::BrowserAction::zoom_in:
       gtk::change_zoom(view, gtk::ZoomChange::in);
@@ -212,8 +236,31 @@ bool Window::Native::carry_out(gtk::BrowserAction action) {
   return false;
 }
 
-void Window::Native::adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge) {
+bool Window::Native::reserves(const GdkEventKey& event) const {
+  WebKitWebView* view = web_view();
+  const gtk::KeyMoment moment{
+      .full_screen = fullscreen,
+      .users_full_screen = fullscreen && user_fullscreen,
+      .page_responds = !view || webkit_web_view_get_is_web_process_responsive(view)};
+  if (const auto action = menu_bar ? menu_bar->action_of_key(event) : std::nullopt) {
+    return gtk::acts_before_the_page(*action, moment);
+  }
+  if (const auto action = gtk::browser_action_of_key(event)) {
+    return gtk::acts_before_the_page(*action, moment);
+  }
+  return false;
+}
+
+gboolean Window::Native::take_way_out_key(GdkEventKey* event) {
+  const auto action = menu_bar ? menu_bar->action_of_key(*event) : std::nullopt;
+  if (action != gtk::LinuxAction::quit && action != gtk::LinuxAction::close_window) return FALSE;
+  return gtk_window_activate_key(window.get(), event);
+}
+
+void Window::Native::adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge,
+                                   gtk::WindowPage& view_page) {
   content = gtk::GObjectRef<GtkWidget>::retain(web_view);
+  page = &view_page;
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), web_view);
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay), over_top_edge);
@@ -296,7 +343,12 @@ void Window::Native::report_theme() {
 }
 
 gboolean Window::Native::on_delete(GtkWidget*, GdkEvent*) {
-  return options.events.close_requested && options.events.close_requested() ? TRUE : FALSE;
+  // The page's own question comes first: a page that takes the close request over decides
+  // only once the user has agreed to leave it.
+  ask_page_to_leave([this](bool leave) {
+    if (leave) close_unless_kept();
+  });
+  return TRUE;
 }
 
 void Window::Native::on_destroy(GtkWidget*) {
@@ -320,7 +372,7 @@ gboolean Window::Native::on_property(GtkWidget*, GdkEventProperty* event) {
 
 gboolean Window::Native::on_key_press(GtkWidget*, GdkEventKey* event) {
   if (find_bar && find_bar->route_key(window.get(), event)) return TRUE;
-  return gtk::route_keys_to_the_page_first(window.get(), event);
+  return page_first_keys.route(window.get(), event, reserves(*event));
 }
 
 gboolean Window::Native::on_window_state(GtkWidget*, GdkEventWindowState* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/application.hpp"
@@ -7,11 +8,27 @@
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/find_bar.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/key_routing.hpp"
 #include "platform/gtk/menu_bar.hpp"
 #include "platform/gtk/x11_frame.hpp"
 #include "platform/window.hpp"
 
 namespace capsule::platform {
+
+namespace gtk {
+
+// What a window asks of the page it shows.
+class WindowPage {
+ public:
+  // Whether the page may be left: its beforeunload runs, and may have the user asked. `answered`
+  // is called once, maybe before this returns, unless the page goes first.
+  virtual void ask_to_leave(std::function<void(bool leave)> answered) = 0;
+
+ protected:
+  ~WindowPage() = default;
+};
+
+}  // namespace gtk
 
 // The toolkit objects behind a Window: a toplevel holding a vertical box, with the menu bar
 // above the content (the web view, which the web view itself packs in). Known to the
@@ -24,8 +41,8 @@ struct Window::Native {
 
   // Packs the web view below the menu bar, with `over_top_edge` floating over its top edge and
   // letting input through, and the find bar over its top right corner; the view takes the
-  // content size limits.
-  void adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge);
+  // content size limits. `page` is the view's until it goes, when it sets `page` to null.
+  void adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge, gtk::WindowPage& view_page);
   // Puts the menu bar (titles only) above the content and sizes the window; once, before
   // the first show. Returns whether there is a bar.
   bool add_menu_bar_and_size();
@@ -35,13 +52,24 @@ struct Window::Native {
   // Raises, deiconifies and focuses the shown window, with the startup id of the launch that
   // asks for it when there is one.
   void bring_to_front(const std::string& startup_id);
+  // The close button's way: the page is asked to be left first, then the close request decides.
   void request_close();
+  // Answers true at once when the window shows no page.
+  void ask_page_to_leave(std::function<void(bool leave)> answered);
   void iconify();
   void toggle_maximized();
   void toggle_fullscreen();
   // Returns whether there was something to do: Escape outside the user's full screen is left
   // untaken.
   bool carry_out(gtk::BrowserAction action);
+  // Whether the key's action is not the page's to keep (acts_before_the_page).
+  bool reserves(const GdkEventKey& event) const;
+  // For the window's dialogs: Quit and Close Window act from them too, as from the window.
+  gboolean take_way_out_key(GdkEventKey* event);
+
+  // The close request, once the page may be left; the window closes unless it is kept.
+  void close_unless_kept();
+  WebKitWebView* web_view() const;
 
   // The web view's size in device pixels; zero before it is packed.
   PhysicalSize content_size() const;
@@ -67,9 +95,11 @@ struct Window::Native {
   gtk::GObjectRef<GtkWindow> window;
   GtkWidget* box = nullptr;  // the window's child
   gtk::GObjectRef<GtkWidget> content;
+  gtk::WindowPage* page = nullptr;
   std::optional<gtk::MenuBar> menu_bar;
   std::optional<gtk::BrowserKeys> browser_keys;
   std::optional<gtk::FindBar> find_bar;  // once the content is there
+  gtk::PageFirstKeys page_first_keys;
   gtk::SignalConnections signals;
   bool destroyed = false;
   bool shown = false;

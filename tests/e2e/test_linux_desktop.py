@@ -14,6 +14,7 @@ from Xlib import Xatom
 from harness import accessibility
 from harness.accessibility import AccessibilityBus
 from harness.app import App, TITLE, xdotool
+from harness.desktop import TestDesktop
 from harness.service import Response, Service, page
 
 # Each document has an id of its own; F2 makes the page report it with the frame's, and
@@ -62,6 +63,19 @@ def document(body="", keep=()):
 
 
 FRAME = page("", head="<script>window.frameId = Math.random().toString(36).slice(2);</script>")
+
+
+# One bus for the whole run: the accessibility client stays with the first bus it saw.
+BUS = None
+
+
+def setUpModule():
+    global BUS
+    BUS = AccessibilityBus().__enter__()
+
+
+def tearDownModule():
+    BUS.__exit__(None, None, None)
 
 
 def gets(service, path):
@@ -342,6 +356,75 @@ class UnshowableResponses(PageTest):
         self.assertEqual(self.service.report("shown")["path"], "/")
         saved = [name for _, _, names in os.walk(self.app.home) for name in names
                  if name.startswith("a.txt") or name.startswith("zip") or name.startswith("octet")]
+        self.assertEqual(saved, [])
+
+
+class UnshowableSchemes(PageTest):
+    LINKS = [("mailto:someone@example.com", ""), ("tel:+861012345678", ""),
+             ("sms:+861012345678", ""), ("web+capsule:letter", ""), ("tel:+861087654321", "inner")]
+
+    def start(self, routes):
+        folder = tempfile.mkdtemp(prefix="capsule-links-")
+        self.addCleanup(shutil.rmtree, folder)
+        self.app = App(env=BUS.env)
+        # Only mail links have an application on this desktop.
+        self.desktop = TestDesktop(self.app.home, folder, [("mail", "%u", ["x-scheme-handler/mailto"])])
+        self.service = self.enterContext(Service(routes))
+        self.enterContext(self.app)
+        self.window = self.app.wait_window()
+        return self.service.report("shown")
+
+    def question(self):
+        """The texts of the question over the window, which then has the focus."""
+        def shown():
+            others = [w for w in self.app.windows() if w.id != self.window.id]
+            return others[0] if others else None
+        for _ in range(200):
+            if window := shown():
+                break
+            time.sleep(0.05)
+        else:
+            self.fail("no question appeared")
+        xdotool("windowfocus", "--sync", window.id)
+        root = accessibility.application(self.app.process.pid)
+        for _ in range(200):
+            for node in accessibility.children(root):
+                if node is not None and node.getRoleName() == "alert":
+                    return accessibility.texts(node)
+            time.sleep(0.05)
+        self.fail("the question has no accessible node")
+
+    def test_links_the_engine_cannot_show_keep_the_page_and_go_to_the_desktop_only_on_open(self):
+        body = "".join(f"<a href='{href}'{f' target={target}' if target else ''}>{href}</a>"
+                       for href, target in self.LINKS)
+        body += "<iframe name='inner' src='/frame'></iframe>"
+        # A navigation without the user's gesture is ignored without a question.
+        body += "<script>addEventListener('load', () => { location.href = 'mailto:unasked@example.com'; });</script>"
+        first = self.start({"/": document(body), "/frame": FRAME})
+        before = self.probe()
+        self.assertIsNotNone(before["frame"])
+        asked = ["Open this link with Mail?", "mailto:someone@example.com"]
+        for number, (href, _) in enumerate(self.LINKS, 1):
+            with self.subTest(href=href):
+                xdotool("key", number)
+                if href.startswith("mailto:"):
+                    self.assertEqual(self.question(), asked)
+                    xdotool("key", "Escape")
+                    xdotool("windowfocus", "--sync", self.window.id)
+                state = self.probe()
+                self.assertEqual((state["id"], state["frame"], state["path"], state["history"]),
+                                 (first["id"], before["frame"], "/", before["history"]))
+                self.assertEqual([w.id for w in self.app.windows()], [self.window.id])
+        xdotool("key", "1")
+        self.assertEqual(self.question(), asked)
+        xdotool("key", "Return")
+        xdotool("windowfocus", "--sync", self.window.id)
+        self.assertEqual(self.probe()["id"], first["id"])
+        self.desktop.wait_for(1)
+        self.assertEqual(self.desktop.settled(),
+                         [{"app": "mail", "argv": ["mailto:someone@example.com"]}])
+        saved = [name for _, _, names in os.walk(self.app.home) for name in names
+                 if "example.com" in name or name.startswith(("+86", "letter"))]
         self.assertEqual(saved, [])
 
 

@@ -1,7 +1,6 @@
 """The opener's click interception and commands in the real engine: refused under the
 compiled-in permission set, carried out under a granting one with a recording system opener."""
 
-import glob
 import json
 import os
 import shutil
@@ -12,6 +11,7 @@ import time
 import unittest
 
 from harness.app import App, test_host
+from harness.desktop import TestDesktop
 from harness.service import SERVICE_URL, Service
 from harness.timing import quiet
 
@@ -224,18 +224,6 @@ class GrantedCommands(unittest.TestCase):
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools")
 
-# Each application of the test desktop runs this: it writes what it got to launches/.
-RECORDER = """import json, os, sys
-path = os.path.join(sys.argv[1], f"{sys.argv[2]}-{os.getpid()}.json")
-with open(path + ".part", "w") as out:
-    launch = {"app": sys.argv[2], "argv": sys.argv[3:]}
-    # What the program set for its own engine only; a launch that inherits it differs.
-    if "WEBKIT_DISABLE_COMPOSITING_MODE" in os.environ:
-        launch["engine_switch"] = os.environ["WEBKIT_DISABLE_COMPOSITING_MODE"]
-    json.dump(launch, out)
-os.rename(path + ".part", path)
-"""
-
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -249,63 +237,6 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
   </policy>
 </busconfig>
 """
-
-
-def exec_argument(text):
-    """`text` as one argument of a desktop entry's Exec line."""
-    for special in ("\\", '"', "`", "$"):
-        text = text.replace(special, "\\" + special)
-    return '"' + text.replace("%", "%%").replace("\\", "\\\\") + '"'
-
-
-class TestDesktop:
-    """The applications a home sees: the test's own, which record their launches, and every
-    system one hidden, so that nothing real is ever opened."""
-
-    def __init__(self, home, folder, applications):
-        self.launches = os.path.join(folder, "launches")
-        os.makedirs(self.launches)
-        recorder = os.path.join(folder, "record.py")
-        with open(recorder, "w") as out:
-            out.write(RECORDER)
-        entries = os.path.join(home, "data", "applications")
-        os.makedirs(entries)
-        data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
-        for data_dir in data_dirs.split(":"):
-            system = os.path.join(data_dir, "applications")
-            for path in glob.glob(os.path.join(system, "**", "*.desktop"), recursive=True):
-                entry_id = os.path.relpath(path, system).replace(os.sep, "-")
-                with open(os.path.join(entries, entry_id), "w") as out:
-                    out.write("[Desktop Entry]\nType=Application\nName=Hidden\nHidden=true\n")
-        defaults = []
-        for name, field_code, mime_types in applications:
-            command = " ".join(exec_argument(a) for a in (sys.executable, recorder,
-                                                          self.launches, name))
-            types = "".join(f"{mime_type};" for mime_type in mime_types)
-            with open(os.path.join(entries, f"{name}.desktop"), "w") as out:
-                out.write(f"[Desktop Entry]\nType=Application\nName={name.title()}\n"
-                          f"Exec={command} {field_code}\nMimeType={types}\n")
-            defaults += [f"{mime_type}={name}.desktop" for mime_type in mime_types]
-        os.makedirs(os.path.join(home, "config"))
-        with open(os.path.join(home, "config", "mimeapps.list"), "w") as out:
-            out.write("[Default Applications]\n" + "".join(line + "\n" for line in defaults))
-
-    def wait_for(self, count, timeout=10):
-        """Until there are `count` launches: the programs start detached and record a moment
-        after the command has answered."""
-        deadline = time.monotonic() + timeout
-        while len(glob.glob(os.path.join(self.launches, "*.json"))) < count:
-            if time.monotonic() > deadline:
-                return
-            time.sleep(0.1)
-
-    def recorded(self):
-        """The launches, sorted."""
-        launches = []
-        for path in glob.glob(os.path.join(self.launches, "*.json")):
-            with open(path) as f:
-                launches.append(json.load(f))
-        return sorted(launches, key=lambda launch: (launch["app"], launch["argv"]))
 
 
 class PrivateBus:

@@ -48,6 +48,25 @@ TEST(Utf8Lossy, ReplacesEachMaximalIllFormedSubsequence) {
   }
 }
 
+TEST(Shortened, CutsAfterWholeCharacters) {
+  struct Case {
+    std::string input;
+    std::size_t longest;
+    std::string expected;
+  } cases[] = {
+      {"", 0, ""},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc\u2026"},
+      {"abc", 0, "\u2026"},
+      // 云舟纪事: three bytes a character.
+      {"\xE4\xBA\x91\xE8\x88\x9F\xE7\xBA\xAA\xE4\xBA\x8B", 2, "\xE4\xBA\x91\xE8\x88\x9F\u2026"},
+      {"\xF0\x9F\x98\x80!", 1, "\xF0\x9F\x98\x80\u2026"},
+      // A byte of an ill-formed sequence is a character of its own.
+      {"\xFF\xFEz", 2, "\xFF\xFE\u2026"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shortened(c.input, c.longest), c.expected) << c.input;
+}
+
 TEST(AsciiCase, ComparesWithoutRegardToAsciiCaseOnly) {
   EXPECT_TRUE(ascii_iequals("Content-Type", "content-type"));
   EXPECT_FALSE(ascii_iequals("a", "ab"));
