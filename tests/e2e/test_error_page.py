@@ -16,7 +16,7 @@ from gi.repository import GLib
 from Xlib import X
 
 from harness import accessibility
-from harness.accessibility import AccessibilityBus
+from harness.accessibility import shared_bus
 from harness.app import App, TITLE, in_locale, test_host
 from harness.processes import web_processes
 from harness.service import SERVICE_PORT, Service, page, self_signed_certificate
@@ -78,22 +78,9 @@ def screenshot(window, name):
                    check=True)
 
 
-# One bus for the whole run: the accessibility client stays with the first bus it saw.
-BUS = None
-
-
-def setUpModule():
-    global BUS
-    BUS = AccessibilityBus().__enter__()
-
-
-def tearDownModule():
-    BUS.__exit__(None, None, None)
-
-
 def app_in(lang, **kwargs):
     """The application with its accessibility tree exported, LANG its only language setting."""
-    return App(env={**BUS.env, **in_locale(lang)}, **kwargs)
+    return App(env={**shared_bus().env, **in_locale(lang)}, **kwargs)
 
 
 class RawService:

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from harness import accessibility
-from harness.accessibility import AccessibilityBus
+from harness.accessibility import shared_bus
 from harness.app import App, WindowManager, test_host, xdotool
 from harness.service import Service, page
 from harness.timing import patience
@@ -74,18 +74,6 @@ STAY = "Stay on Page"
 LEAVE = "Leave Page"
 STOP = "Don't let this page show more dialogs"
 
-bus = None
-
-
-def setUpModule():
-    global bus
-    bus = AccessibilityBus().__enter__()
-
-
-def tearDownModule():
-    bus.__exit__(None, None, None)
-
-
 def wait_for(what, probe, timeout=10):
     timeout = patience(timeout)
     deadline = time.monotonic() + timeout
@@ -102,7 +90,7 @@ class LeavingTest(unittest.TestCase):
         if wm:
             self.enterContext(WindowManager())
         program = dict(program=test_host(), args=[scenario]) if scenario else {}
-        self.app = self.enterContext(App(env=bus.env, **program))
+        self.app = self.enterContext(App(env=shared_bus().env, **program))
         self.window = self.app.wait_window()
         return self.service.report("ready")
 
@@ -131,19 +119,6 @@ class LeavingTest(unittest.TestCase):
                     return alert
             return None
         return window, wait_for("the dialog's accessible node", node)
-
-    def buttons(self, node):
-        return [child.name for child in self.descendants(node, "push button")]
-
-    def descendants(self, node, role):
-        found = []
-        for child in accessibility.children(node):
-            if child is None:
-                continue
-            if child.getRoleName() == role and accessibility.is_showing(child):
-                found.append(child)
-            found += self.descendants(child, role)
-        return found
 
     def no_dialog_left(self):
         wait_for("the dialog gone", lambda: [w.id for w in self.app.windows()] == [self.window.id])
@@ -178,7 +153,7 @@ class LeaveQuestion(LeavingTest):
                 _, node = self.dialog()
                 self.assertEqual(accessibility.texts(node)[:2],
                                  ["Leave this page?", "Changes you made may not be saved."])
-                self.assertEqual(self.buttons(node), [STAY, LEAVE])
+                self.assertEqual([b.name for b in accessibility.buttons(node)], [STAY, LEAVE])
                 xdotool("key", "Escape")
                 self.no_dialog_left()
                 xdotool("windowfocus", "--sync", self.window.id)
@@ -302,13 +277,12 @@ class DialogAfterDialog(LeavingTest):
         self.start(HOSTILE)
         xdotool("key", "a")
         first = self.dialog()
-        self.assertEqual(self.descendants(first[1], "check box"), [])
+        self.assertEqual(accessibility.check_boxes(first[1]), [])
         xdotool("key", "Return")
         _, second = self.dialog(after=first)
-        wait_for("the second dialog", lambda: self.descendants(second, "check box"))
-        [stop] = self.descendants(second, "check box")
+        [stop] = accessibility.check_boxes(second)
         self.assertEqual(stop.name, STOP)
-        stop.queryAction().doAction(0)
+        accessibility.press(stop)
         xdotool("key", "Return")
         # The rest come back at once, as cancelled ones would.
         self.assertEqual(self.service.report("asked"), {"confirm": False, "prompt": None})

@@ -12,7 +12,7 @@ import unittest
 from Xlib import Xatom
 
 from harness import accessibility
-from harness.accessibility import AccessibilityBus
+from harness.accessibility import shared_bus
 from harness.app import App, TITLE, xdotool
 from harness.desktop import TestDesktop
 from harness.service import Response, Service, page
@@ -65,19 +65,6 @@ def document(body="", keep=()):
 FRAME = page("", head="<script>window.frameId = Math.random().toString(36).slice(2);</script>")
 
 
-# One bus for the whole run: the accessibility client stays with the first bus it saw.
-BUS = None
-
-
-def setUpModule():
-    global BUS
-    BUS = AccessibilityBus().__enter__()
-
-
-def tearDownModule():
-    BUS.__exit__(None, None, None)
-
-
 def gets(service, path):
     return [headers for method, target, headers in service.requests
             if method == "GET" and target == path]
@@ -89,19 +76,6 @@ def wait_for_request(service, path, timeout=10):
         if time.monotonic() > deadline:
             raise AssertionError(f"the page never asked for {path}")
         time.sleep(0.05)
-
-
-# One bus for the whole run: the accessibility client stays with the first bus it saw.
-BUS = None
-
-
-def setUpModule():
-    global BUS
-    BUS = AccessibilityBus().__enter__()
-
-
-def tearDownModule():
-    BUS.__exit__(None, None, None)
 
 
 class PageTest(unittest.TestCase):
@@ -266,7 +240,7 @@ document.addEventListener('selectionchange', () => {
         self.service = self.enterContext(Service({"/": page(self.TEXT, head=(
             f"<script>const KEEP = {json.dumps(list(keep))};</script>" + DOCUMENT_SCRIPT +
             self.SELECTION))}))
-        self.app = self.enterContext(App(env=BUS.env))
+        self.app = self.enterContext(App(env=shared_bus().env))
         self.window = self.app.wait_window()
         return self.service.report("shown")
 
@@ -366,7 +340,7 @@ class UnshowableSchemes(PageTest):
     def start(self, routes):
         folder = tempfile.mkdtemp(prefix="capsule-links-")
         self.addCleanup(shutil.rmtree, folder)
-        self.app = App(env=BUS.env)
+        self.app = App(env=shared_bus().env)
         # Only mail links have an application on this desktop.
         self.desktop = TestDesktop(self.app.home, folder, [("mail", "%u", ["x-scheme-handler/mailto"])])
         self.service = self.enterContext(Service(routes))
@@ -474,7 +448,7 @@ class ContextMenu(unittest.TestCase):
         # With the engine's developer extras on, every menu would end with Inspect Element.
         cases = [((40, 40), ["Open Link", "Copy Link Location"]),
                  ((50, 130), ["Copy Image", "Copy Image Address"])]
-        with Service({"/": document(body)}) as service, App(env=BUS.env) as app:
+        with Service({"/": document(body)}) as service, App(env=shared_bus().env) as app:
             window = app.wait_window()
             service.report("shown")
             for point, items in cases:

@@ -6,7 +6,7 @@ import time
 import unittest
 
 from harness import accessibility
-from harness.accessibility import AccessibilityBus
+from harness.accessibility import shared_bus
 from harness.app import App, TITLE, WindowManager, test_host, xdotool
 from harness.menu_bars import ENGLISH as MENU_BAR
 from harness.service import Service, page
@@ -83,18 +83,6 @@ def fields(cancel_select_all=False, listen_for_close=False):
     return page("<input id='a' value='alpha beta'><input id='b'>", head=scripts)
 
 
-bus = None
-
-
-def setUpModule():
-    global bus
-    bus = AccessibilityBus().__enter__()
-
-
-def tearDownModule():
-    bus.__exit__(None, None, None)
-
-
 def clipboard():
     result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
                             timeout=10)
@@ -119,7 +107,7 @@ class MenuTest(unittest.TestCase):
         if wm:
             self.enterContext(WindowManager())
         program, args = (test_host(), ["events-granted"]) if listen_for_close else (None, ())
-        self.app = self.enterContext(App(program=program, args=args, env=bus.env))
+        self.app = self.enterContext(App(program=program, args=args, env=shared_bus().env))
         self.window = self.app.wait_window()
         ready = self.service.report("ready")
         if listen_for_close:

@@ -4,6 +4,7 @@ GTK draws its menus itself, so their titles, order and accelerators are read fro
 the toolkit exports, and their items are found on screen through it.
 """
 
+import atexit
 import os
 import signal
 import subprocess
@@ -72,6 +73,19 @@ class AccessibilityBus:
             os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
         else:
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = self._previous
+
+
+_shared = None
+
+
+def shared_bus():
+    """The test process's one bus, started at the first call and ended when the process ends:
+    the AT-SPI client of this process stays with the first bus it saw."""
+    global _shared
+    if _shared is None:
+        _shared = AccessibilityBus().__enter__()
+        atexit.register(_shared.__exit__, None, None, None)
+    return _shared
 
 
 def _pyatspi():
@@ -180,16 +194,24 @@ def settled_centre(node, timeout=10):
         previous = current
 
 
-def buttons(node):
-    """The push buttons below `node`, depth first."""
+def below(node, role):
+    """The nodes of `role` below `node`, depth first."""
     found = []
     for child in children(node):
         if child is None:
             continue
-        if child.getRoleName() == "push button":
+        if child.getRoleName() == role:
             found.append(child)
-        found += buttons(child)
+        found += below(child, role)
     return found
+
+
+def buttons(node):
+    return below(node, "push button")
+
+
+def check_boxes(node):
+    return below(node, "check box")
 
 
 def press(button):
