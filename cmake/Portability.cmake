@@ -28,4 +28,4 @@ add_test(NAME portability
           --stand-ins "${CMAKE_CURRENT_LIST_DIR}/portability/include"
           --skip platform --jobs 4
           --passed "${PROJECT_BINARY_DIR}/portability_passed.json")
-set_tests_properties(portability PROPERTIES LABELS compile PROCESSORS 4 TIMEOUT 600)
+set_tests_properties(portability PROPERTIES LABELS compile-check PROCESSORS 4 TIMEOUT 600)
