@@ -28,11 +28,13 @@ struct PhysicalPosition {
 struct LogicalSize {
   double width = 0;
   double height = 0;
+  friend bool operator==(const LogicalSize&, const LogicalSize&) = default;
 };
 
 struct LogicalPosition {
   double x = 0;
   double y = 0;
+  friend bool operator==(const LogicalPosition&, const LogicalPosition&) = default;
 };
 
 }  // namespace capsule::platform

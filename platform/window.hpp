@@ -28,6 +28,21 @@ struct WindowEvents {
   std::function<void()> destroyed;
 };
 
+// The room a window takes beyond its content area, in logical pixels: title bar and borders,
+// and on GTK the menu bar above the content.
+struct WindowFrame {
+  LogicalSize total;   // all of it, both sides of each axis together
+  LogicalSize before;  // the part left of and above the corner that the window's position places
+};
+
+// Where a window's content area goes, its size and the least the user may shrink it to.
+struct WindowPlacement {
+  LogicalSize content_size;
+  std::optional<LogicalSize> min_content_size;
+  std::optional<LogicalPosition> content_position;
+  friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+
 struct WindowOptions {
   std::string title;
   LogicalSize content_size;
@@ -35,6 +50,10 @@ struct WindowOptions {
   std::optional<LogicalSize> max_content_size;
   // Top-left corner of the content area; the title bar lies above it.
   std::optional<LogicalPosition> content_position;
+  // Present: gives the placement, in place of the three fields above, from the room the
+  // window's frame takes. Asked before the window is first shown, with what is known of the
+  // frame then, and on X11 once more when the window manager first tells its frame.
+  std::function<WindowPlacement(const WindowFrame&)> place;
   bool resizable = true;
   bool decorations = true;
   bool maximized = false;

@@ -59,10 +59,13 @@ Result<void> App::create_window(const config::WindowConfig& config) {
     options.content_position = platform::LogicalPosition{*config.x, *config.y};
   if (config.center || config.prevent_overflow) {
     if (auto monitor = platform::primary_monitor()) {
-      options.content_position =
-          centred_position({options.content_size, options.min_content_size,
-                            options.max_content_size, config.prevent_overflow, monitor->work_area,
-                            static_cast<double>(monitor->scale_factor)});
+      options.place = [request = CenteringRequest{options.content_size, options.min_content_size,
+                                                  options.max_content_size,
+                                                  config.prevent_overflow, monitor->work_area,
+                                                  static_cast<double>(monitor->scale_factor)}](
+                          const platform::WindowFrame& frame) {
+        return centred_placement(request, frame);
+      };
     }
   }
   options.events = window_events(label);

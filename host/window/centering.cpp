@@ -24,9 +24,38 @@ std::int32_t centre(std::int32_t area_origin, std::int32_t area_length, std::int
                   area_origin);
 }
 
+std::int32_t physical(double logical, double scale) {
+  return static_cast<std::int32_t>(std::lround(logical * scale));
+}
+
+// One axis of the window: its content's length and least length, logical, and the position of
+// its content's leading edge, physical.
+struct Axis {
+  double length;
+  std::optional<double> least;
+  std::int32_t position;
+};
+
+Axis place_axis(std::int32_t length, std::optional<double> least, std::int32_t area_origin,
+                std::int32_t area_length, double frame_total, double frame_before, double scale) {
+  const std::int32_t total = physical(frame_total, scale);
+  const std::int64_t room = std::int64_t{area_length} - total;
+  if (length <= room) {
+    return {std::max(1.0, length / scale), least, centre(area_origin, area_length, length)};
+  }
+  // Whole logical pixels, at least one, that fit the room.
+  const double fitted = std::max(1.0, std::floor(static_cast<double>(room) / scale));
+  if (least) least = std::min(*least, fitted);
+  const std::int32_t fitted_length = physical(fitted, scale);
+  const std::int32_t position = centre(area_origin, area_length, fitted_length + total) +
+                                physical(frame_before, scale);
+  return {fitted, least, position};
+}
+
 }  // namespace
 
-platform::LogicalPosition centred_position(const CenteringRequest& request) {
+platform::WindowPlacement centred_placement(const CenteringRequest& request,
+                                            const platform::WindowFrame& frame) {
   double width = request.inner_size.width;
   double height = request.inner_size.height;
   if (request.min_size) {
@@ -42,10 +71,10 @@ platform::LogicalPosition centred_position(const CenteringRequest& request) {
   std::int32_t physical_height = wrap_i32(physical_length(height, scale));
 
   const auto& area = request.work_area;
-  const std::int32_t area_x = static_cast<std::int32_t>(std::lround(area.x * scale));
-  const std::int32_t area_y = static_cast<std::int32_t>(std::lround(area.y * scale));
-  const std::int32_t area_width = static_cast<std::int32_t>(std::lround(area.width * scale));
-  const std::int32_t area_height = static_cast<std::int32_t>(std::lround(area.height * scale));
+  const std::int32_t area_x = physical(area.x, scale);
+  const std::int32_t area_y = physical(area.y, scale);
+  const std::int32_t area_width = physical(area.width, scale);
+  const std::int32_t area_height = physical(area.height, scale);
 
   if (request.prevent_overflow) {
     config::PreventOverflowMargin margin;
@@ -63,9 +92,17 @@ platform::LogicalPosition centred_position(const CenteringRequest& request) {
     }
   }
 
-  const std::int32_t x = centre(area_x, area_width, physical_width);
-  const std::int32_t y = centre(area_y, area_height, physical_height);
-  return platform::LogicalPosition{x / scale, y / scale};
+  const auto min = request.min_size;
+  const Axis x = place_axis(physical_width, min ? std::optional(min->width) : std::nullopt, area_x,
+                            area_width, frame.total.width, frame.before.width, scale);
+  const Axis y =
+      place_axis(physical_height, min ? std::optional(min->height) : std::nullopt, area_y,
+                 area_height, frame.total.height, frame.before.height, scale);
+  platform::WindowPlacement placement;
+  placement.content_size = {x.length, y.length};
+  if (min) placement.min_content_size = platform::LogicalSize{*x.least, *y.least};
+  placement.content_position = platform::LogicalPosition{x.position / scale, y.position / scale};
+  return placement;
 }
 
 }  // namespace capsule::host

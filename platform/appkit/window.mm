@@ -96,6 +96,15 @@ double primary_screen_height() {
   return [screens count] > 0 ? [[screens objectAtIndex:0] frame].size.height : 0;
 }
 
+// What the title bar and borders of a window of this style take around its content.
+WindowFrame frame_of(NSUInteger style) {
+  const NSRect content = NSMakeRect(0, 0, 100, 100);
+  const NSRect frame = [NSWindow frameRectForContentRect:content styleMask:style];
+  return WindowFrame{
+      {frame.size.width - content.size.width, frame.size.height - content.size.height},
+      {NSMinX(content) - NSMinX(frame), NSMaxY(frame) - NSMaxY(content)}};
+}
+
 std::uint32_t device_pixels(double points, double scale) {
   return static_cast<std::uint32_t>(std::lround(points * scale));
 }
@@ -137,6 +146,12 @@ void Window::close() {
 
 Window::Native::Native(Application::Native& owner, WindowOptions window_options)
     : application(owner), options(std::move(window_options)) {
+  if (options.place) {
+    const WindowPlacement placement = options.place(frame_of(style_of(options)));
+    options.content_size = placement.content_size;
+    options.min_content_size = placement.min_content_size;
+    options.content_position = placement.content_position;
+  }
   const LogicalSize size = options.content_size;
   NSRect content = NSMakeRect(0, 0, size.width, size.height);
   if (options.content_position) {

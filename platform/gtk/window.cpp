@@ -75,14 +75,7 @@ Window::Native::Native(Application::Native& owner, WindowOptions window_options)
   gtk::paint_page_background(toplevel, last_dark);
   box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(toplevel), box);
-  // A Wayland compositor places windows itself and tells no client where they are.
-  const bool placeable = !GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(toplevel)));
-  if (options.content_position && placeable) {
-    // Static gravity places the client area's corner, not the frame's, at the position.
-    gtk_window_set_gravity(toplevel, GDK_GRAVITY_STATIC);
-    gtk_window_move(toplevel, rounded(options.content_position->x),
-                    rounded(options.content_position->y));
-  }
+  if (options.content_position) move_to(*options.content_position);
   if (options.maximized) gtk_window_maximize(toplevel);
   if (options.fullscreen) gtk_window_fullscreen(toplevel);
 
@@ -278,7 +271,6 @@ void Window::Native::adopt_content(GtkWidget* web_view, GtkWidget* over_top_edge
 }
 
 bool Window::Native::add_menu_bar_and_size() {
-  int menu_bar_height = 0;
   if (menu_bar) {
     gtk::adopt_warm_fonts();
     GtkWidget* bar = menu_bar->build_titles();
@@ -286,6 +278,8 @@ bool Window::Native::add_menu_bar_and_size() {
     gtk_box_reorder_child(GTK_BOX(box), bar, 0);
     gtk_widget_get_preferred_height(bar, nullptr, &menu_bar_height);
   }
+  // The window manager's frame is not known before the window is shown.
+  if (options.place) place(WindowFrame{{0, static_cast<double>(menu_bar_height)}, {0, 0}});
   gtk_window_set_default_size(window.get(), rounded(options.content_size.width),
                               rounded(options.content_size.height) + menu_bar_height);
   if (options.max_content_size) {
@@ -295,6 +289,43 @@ bool Window::Native::add_menu_bar_and_size() {
     gtk_window_set_geometry_hints(window.get(), nullptr, &hints, GDK_HINT_MAX_SIZE);
   }
   return menu_bar.has_value();
+}
+
+void Window::Native::move_to(LogicalPosition position) {
+  GtkWindow* toplevel = window.get();
+  // A Wayland compositor places windows itself and tells no client where they are.
+  if (GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(toplevel)))) return;
+  // Static gravity places the client area's corner, not the frame's, at the position.
+  gtk_window_set_gravity(toplevel, GDK_GRAVITY_STATIC);
+  gtk_window_move(toplevel, rounded(position.x), rounded(position.y));
+}
+
+void Window::Native::place(const WindowFrame& frame) {
+  const WindowPlacement placement = options.place(frame);
+  const WindowPlacement current{options.content_size, options.min_content_size,
+                                options.content_position};
+  if (placement == current) return;
+  options.content_size = placement.content_size;
+  options.min_content_size = placement.min_content_size;
+  options.content_position = placement.content_position;
+  if (content) {
+    const LogicalSize least = options.min_content_size.value_or(LogicalSize{-1, -1});
+    gtk_widget_set_size_request(content.get(), rounded(least.width), rounded(least.height));
+    gtk_window_resize(window.get(), rounded(options.content_size.width),
+                      rounded(options.content_size.height) + menu_bar_height);
+  }
+  if (options.content_position) move_to(*options.content_position);
+}
+
+void Window::Native::place_in_frame() {
+  placed_in_frame = true;
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window.get()));
+  const auto extents = gdk_window ? gtk::x11_frame_extents(gdk_window) : std::nullopt;
+  if (!extents) return;
+  const double scale = gtk_widget_get_scale_factor(GTK_WIDGET(window.get()));
+  place(WindowFrame{{(extents->left + extents->right) / scale,
+                     (extents->top + extents->bottom) / scale + menu_bar_height},
+                    {extents->left / scale, extents->top / scale}});
 }
 
 PhysicalSize Window::Native::content_size() const {
@@ -364,6 +395,8 @@ gboolean Window::Native::on_configure(GtkWidget*, GdkEvent*) {
 gboolean Window::Native::on_property(GtkWidget*, GdkEventProperty* event) {
   if (gtk::is_frame_extents_change(event)) {
     frame_extents_read = false;
+    // Once, as the window manager first frames the window: later changes are the user's.
+    if (options.place && !placed_in_frame) place_in_frame();
     // The client area stays put while its frame changes, so the frame's corner moves.
     report_move();
   }

@@ -46,6 +46,12 @@ struct Window::Native {
   // Puts the menu bar (titles only) above the content and sizes the window; once, before
   // the first show. Returns whether there is a bar.
   bool add_menu_bar_and_size();
+  // Places the client area's top-left corner.
+  void move_to(LogicalPosition position);
+  // Applies what options.place gives for `frame` where it differs from what stands.
+  void place(const WindowFrame& frame);
+  // The same, for the frame the window manager has put around the window.
+  void place_in_frame();
 
   // What the window and its menu items do.
   void show_and_focus();
@@ -112,6 +118,8 @@ struct Window::Native {
   // The window manager's frame (none: zero), read at the first move after each change.
   gtk::FrameExtents frame_extents;
   bool frame_extents_read = false;
+  int menu_bar_height = 0;  // once the window is first shown
+  bool placed_in_frame = false;
 };
 
 }  // namespace capsule::platform

@@ -22,7 +22,8 @@ std::optional<FrameExtents> x11_frame_extents(GdkWindow* native) {
       type == XA_CARDINAL && format == 32 && count == 4) {
     // Left, right, top, bottom; 32-bit items arrive as longs.
     const auto* sides = reinterpret_cast<const long*>(data);
-    found = FrameExtents{static_cast<int>(sides[0]), static_cast<int>(sides[2])};
+    found = FrameExtents{static_cast<int>(sides[0]), static_cast<int>(sides[2]),
+                         static_cast<int>(sides[1]), static_cast<int>(sides[3])};
   }
   if (data) XFree(data);
   if (gdk_x11_display_error_trap_pop(gdk_display) != 0) return std::nullopt;

@@ -7,10 +7,12 @@
 
 namespace capsule::platform::gtk {
 
-// The window manager's frame around a toplevel: its left and top extents, in device pixels.
+// The window manager's frame around a toplevel, in device pixels.
 struct FrameExtents {
   int left = 0;
   int top = 0;
+  int right = 0;
+  int bottom = 0;
 };
 
 // _NET_FRAME_EXTENTS of the toplevel as the window manager last set it: none on another

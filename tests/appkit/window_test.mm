@@ -95,6 +95,38 @@ TEST(Window, OpensWithItsSizeMinimumTitleAndCentredPosition) {
   window.reset();
 }
 
+TEST(Window, TakesItsPlacementForTheFrameOfItsStyle) {
+  X11Probe x;
+  std::optional<platform::WindowFrame> asked;
+  std::unique_ptr<Window> window;
+  std::optional<X11Window> shown;
+  run_loop([&] {
+    WindowOptions options = options_of("placed", {640, 400});
+    options.place = [&](const platform::WindowFrame& frame) {
+      asked = frame;
+      return platform::WindowPlacement{{500, 300}, LogicalSize{200, 100}, LogicalPosition{90, 70}};
+    };
+    window = make_window(std::move(options));
+    window->show_and_focus();
+    once_mapped(x, "placed", [&](X11Window w) {
+      shown = w;
+      application().quit();
+    });
+  });
+  ASSERT_TRUE(asked);
+  // Whatever the title bar and borders take, the part before the corner is within it.
+  EXPECT_GE(asked->before.width, 0);
+  EXPECT_GE(asked->before.height, 0);
+  EXPECT_GE(asked->total.width, asked->before.width);
+  EXPECT_GE(asked->total.height, asked->before.height);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->geometry, (Rect{90, 70, 500, 300}));
+  ASSERT_TRUE(shown->min_size);
+  EXPECT_EQ(shown->min_size->width, 200);
+  EXPECT_EQ(shown->min_size->height, 100);
+  window.reset();
+}
+
 TEST(Window, ReportsAResizeByTheWindowServerInDevicePixels) {
   X11Probe x;
   std::vector<PhysicalSize> sizes;

@@ -6,11 +6,11 @@ import tempfile
 import time
 import unittest
 
-from Xlib import X
+from Xlib import X, Xatom
 
-from harness.app import App, TITLE, test_host
+from harness.app import App, TITLE, WindowManager, test_host
 from harness.service import SERVICE_PORT, Response, Service, page
-from harness.timing import quiet
+from harness.timing import patience, quiet
 
 PROBE = page("<a id='download' download href='/file.bin'>file</a>", head="""
 <title>A title of the page's own</title>
@@ -38,6 +38,42 @@ class MainWindow(unittest.TestCase):
             window.close()
             status, stderr = app.wait()
             self.assertEqual((status, stderr), (0, ""))
+
+    def test_a_screen_smaller_than_the_window_holds_it_whole_frame_included(self):
+        # At scale 2 the 1440 x 900 screen is 720 x 450, less than the 1200 x 800 window and
+        # than its 375 x 600 minimum.
+        with Service({"/": PROBE}) as service, WindowManager(), \
+                App(env={"GDK_SCALE": "2"}) as app:
+            window = app.wait_window()
+            loaded = service.report("loaded")
+            self.assertEqual(loaded["ratio"], 2)
+
+            def outer():
+                """The frame's rectangle, in device pixels, once the window manager drew one."""
+                x, y, width, height = window.geometry()
+                extents = window.window.get_full_property(
+                    app.display().intern_atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
+                if extents is None:
+                    return None
+                left, right, top, bottom = extents.value
+                return x - left, y - top, width + left + right, height + top + bottom
+
+            # The window is fitted again once the window manager tells its frame.
+            deadline = time.monotonic() + patience(10)
+            while (frame := outer()) is None or frame[3] > 900:
+                self.assertLess(time.monotonic(), deadline, f"the window is {frame}")
+                time.sleep(0.05)
+            x, y, width, height = frame
+            # Logical pixels are two device pixels: an odd border may stand one over.
+            self.assertLessEqual(abs(x - (1440 - x - width)), 2, "centred across")
+            self.assertEqual((y, max(0, height - 900)), (0, 0), "the full height, title bar in")
+            hints = window.window.get_wm_normal_hints()
+            _, _, client_width, client_height = window.geometry()
+            self.assertEqual((hints.min_width, hints.min_height), (750, client_height),
+                             "the minimum's height lowered to what fits")
+            self.assertGreater(client_width, 1400)
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
 
     def test_command_line_is_ignored(self):
         with Service({"/": PROBE}) as service, App(args=["--display=:4242", "--help", "x"]) as app:
