@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -11,13 +10,17 @@
 namespace capsule::messages {
 namespace {
 
+// The "{name}" placeholders of a text. Scanned by hand: g++ 12's std::regex trips its own
+// uninitialised-use warning under the sanitizer build.
 std::multiset<std::string> placeholders(std::string_view text) {
-  static const std::regex placeholder(R"(\{[a-z_]+\})");
   std::multiset<std::string> found;
-  const std::string copy(text);
-  for (auto it = std::sregex_iterator(copy.begin(), copy.end(), placeholder);
-       it != std::sregex_iterator(); ++it) {
-    found.insert(it->str());
+  for (std::size_t open = text.find('{'); open != std::string_view::npos;
+       open = text.find('{', open + 1)) {
+    std::size_t end = open + 1;
+    while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || text[end] == '_')) ++end;
+    if (end > open + 1 && end < text.size() && text[end] == '}') {
+      found.insert(std::string(text.substr(open, end - open + 1)));
+    }
   }
   return found;
 }
