@@ -20,7 +20,7 @@ from harness.accessibility import shared_bus
 from harness.app import App, TITLE, in_locale, test_host
 from harness.processes import web_processes
 from harness.service import SERVICE_PORT, Service, page, self_signed_certificate
-from harness.timing import patience
+from harness.timing import patience, wait_for
 
 DOCUMENT = page("", head="""<script>
 addEventListener('load', () => report('document', crypto.randomUUID()));
@@ -31,18 +31,6 @@ BAR_BGR = bytes((0xeb, 0x6f, 0x1f))
 
 # Where the screenshots of the error page go when the run asks for them.
 SCREENS = os.environ.get("CAPSULE_E2E_SCREENS")
-
-
-def wait_for(what, probe, timeout=30):
-    timeout = patience(timeout)
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what}: not within {timeout} s")
-        time.sleep(0.1)
 
 
 def error_page(app, timeout=30):

@@ -7,7 +7,6 @@ import collections
 import re
 import shutil
 import tempfile
-import time
 import unittest
 
 from harness import accessibility, menu_bars
@@ -15,6 +14,7 @@ from harness.accessibility import shared_bus
 from harness.app import App, NO_SESSION_BUS, TITLE, in_locale, xdotool
 from harness.desktop import TestDesktop
 from harness.service import Service, page
+from harness.timing import wait_for
 
 # Keys open the page's dialogs (a: alert, c: confirm), follow a mail link (m) and leave the page
 # (l), which asks first once the page has been clicked: the engine heeds beforeunload only on a
@@ -55,15 +55,6 @@ LANGUAGES = {
     # A language the program has no catalogue for: the English titles, as the spec has them.
     "fr_FR.UTF-8": ENGLISH,
 }
-
-
-def wait_for(what, probe, timeout=30):
-    deadline = time.monotonic() + timeout
-    while not (value := probe()):
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what}: not within {timeout} s")
-        time.sleep(0.05)
-    return value
 
 
 def dialog(app):
