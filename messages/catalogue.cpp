@@ -36,20 +36,13 @@ Desktop this_desktop() {
 }
 
 const MoFile& compiled_catalogue(Language language) {
-  static const MoFile english = parsed(embedded::en_catalogue, Language::english);
-  static const MoFile simplified =
-      parsed(embedded::zh_Hans_catalogue, Language::simplified_chinese);
-  static const MoFile traditional =
-      parsed(embedded::zh_Hant_catalogue, Language::traditional_chinese);
-  switch (language) {
-    case Language::english:
-      return english;
-    case Language::simplified_chinese:
-      return simplified;
-    case Language::traditional_chinese:
-      return traditional;
-  }
-  return english;
+  // In the order of the languages' enumerators.
+  static const std::array files = {
+      parsed(embedded::en_catalogue, Language::english),
+      parsed(embedded::zh_Hans_catalogue, Language::simplified_chinese),
+      parsed(embedded::zh_Hant_catalogue, Language::traditional_chinese),
+  };
+  return files[static_cast<std::size_t>(language)];
 }
 
 // Each text is looked up as gettext would: by its context and its English msgid, so that a
@@ -62,9 +55,8 @@ Catalogue::Catalogue(Language language, const MoFile& english, const MoFile& tra
     auto source = english.find_context(variant);
     if (!source) source = english.find_context(kContexts[i]);
     if (!source) fatal(fmt::format("the English catalogue has no text for {}", kContexts[i]));
-    const std::string_view msgid = source->key.substr(source->key.find('\x04') + 1);
-    auto text = translation.find(key_in_context(variant, msgid));
-    if (!text) text = translation.find(key_in_context(kContexts[i], msgid));
+    auto text = translation.find(key_in_context(variant, source->msgid()));
+    if (!text) text = translation.find(key_in_context(kContexts[i], source->msgid()));
     texts_[i] = text ? *text : source->text;
   }
 }
@@ -91,23 +83,29 @@ std::string_view Catalogue::text(Message message) const {
 
 std::string Catalogue::text(Message message, std::initializer_list<Placeholder> values) const {
   const std::string_view source = text(message);
+  const auto value_of = [&](std::string_view name) -> const Placeholder* {
+    const auto found = std::find_if(values.begin(), values.end(),
+                                    [&](const Placeholder& value) { return value.name == name; });
+    return found == values.end() ? nullptr : found;
+  };
   std::string filled;
   filled.reserve(source.size());
   std::size_t at = 0;
-  for (std::size_t close; (close = source.find('}', at)) != std::string_view::npos;
-       at = close + 1) {
+  while (true) {
+    const std::size_t close = source.find('}', at);
+    if (close == std::string_view::npos) break;
     const std::size_t open = source.rfind('{', close);
-    const std::string_view name = open == std::string_view::npos || open < at
-                                      ? std::string_view()
-                                      : source.substr(open + 1, close - open - 1);
-    const auto value = std::find_if(values.begin(), values.end(),
-                                    [&](const Placeholder& p) { return p.name == name; });
-    if (name.empty() || value == values.end()) {
-      filled += source.substr(at, close + 1 - at);
-    } else {
+    const Placeholder* value =
+        open == std::string_view::npos || open < at
+            ? nullptr
+            : value_of(source.substr(open + 1, close - open - 1));
+    if (value) {
       filled += source.substr(at, open - at);
       filled += value->value;
+    } else {
+      filled += source.substr(at, close + 1 - at);
     }
+    at = close + 1;
   }
   filled += source.substr(at);
   return filled;

@@ -9,7 +9,6 @@ namespace capsule::messages {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412de;
-constexpr char kContextEnd = '\x04';
 
 struct Reader {
   std::string_view bytes;
@@ -82,7 +81,7 @@ std::optional<MoFile::Entry> MoFile::find_context(std::string_view context) cons
 
 std::string key_in_context(std::string_view context, std::string_view msgid) {
   std::string key(context);
-  key += kContextEnd;
+  key += MoFile::kContextEnd;
   key += msgid;
   return key;
 }

@@ -12,9 +12,17 @@ namespace capsule::messages {
 // it. Each entry's key is its msgid, or its msgctxt, "\x04" and its msgid.
 class MoFile {
  public:
+  static constexpr char kContextEnd = '\x04';
+
   struct Entry {
     std::string_view key;
     std::string_view text;
+
+    // The key without its context.
+    std::string_view msgid() const {
+      const std::size_t end = key.find(kContextEnd);
+      return end == std::string_view::npos ? key : key.substr(end + 1);
+    }
   };
 
   // Fails on bytes that are not such a catalogue, or whose tables point outside them.

@@ -25,20 +25,21 @@ std::multiset<std::string> placeholders(std::string_view text) {
   return found;
 }
 
-// The key's msgid, and its context without a desktop's name.
-std::pair<std::string, std::string> plain_key(std::string_view key) {
-  const std::size_t end = key.find('\x04');
-  if (end == std::string_view::npos) return {std::string(key), ""};
-  const std::string_view context = key.substr(0, end);
-  return {std::string(key.substr(end + 1)), std::string(context.substr(0, context.find('@')))};
+// The key of the text a desktop's variant stands for: "menu_view@gnome\x04View" is a variant of
+// "menu_view\x04View".
+std::string plain_key(std::string_view key) {
+  const std::size_t context_end = key.find(MoFile::kContextEnd);
+  if (context_end == std::string_view::npos) return std::string(key);
+  const std::size_t variant = key.substr(0, context_end).find('@');
+  if (variant == std::string_view::npos) return std::string(key);
+  return std::string(key.substr(0, variant)) + std::string(key.substr(context_end));
 }
 
 TEST(Catalogues, EachHasEveryEnglishTextWithTheSamePlaceholders) {
   const MoFile& english = compiled_catalogue(Language::english);
   ASSERT_FALSE(english.entries().empty());
   for (const MoFile::Entry& entry : english.entries()) {
-    const auto [msgid, context] = plain_key(entry.key);
-    EXPECT_EQ(placeholders(entry.text), placeholders(msgid)) << entry.key;
+    EXPECT_EQ(placeholders(entry.text), placeholders(entry.msgid())) << entry.key;
   }
   for (const Language language : {Language::simplified_chinese, Language::traditional_chinese}) {
     SCOPED_TRACE(std::string(language_tag(language)));
@@ -50,12 +51,10 @@ TEST(Catalogues, EachHasEveryEnglishTextWithTheSamePlaceholders) {
     }
     // Nothing else: a variant translates an English text of its context.
     for (const MoFile::Entry& entry : translation.entries()) {
-      const auto [msgid, context] = plain_key(entry.key);
-      const std::string source = context.empty() ? msgid : key_in_context(context, msgid);
-      const auto english_text = english.find(source);
-      ASSERT_TRUE(english_text || english.find(entry.key)) << "no English for " << entry.key;
-      EXPECT_EQ(placeholders(entry.text), placeholders(english_text ? *english_text : msgid))
-          << entry.key;
+      auto source = english.find(entry.key);
+      if (!source) source = english.find(plain_key(entry.key));
+      ASSERT_TRUE(source) << "no English for " << entry.key;
+      EXPECT_EQ(placeholders(entry.text), placeholders(*source)) << entry.key;
     }
   }
 }
