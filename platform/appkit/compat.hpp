@@ -102,6 +102,18 @@ inline void toggle_full_screen(NSWindow* window) {
 #endif
 }
 
+// Ends the sheet over the window, if one is up, as its Cancel button would. GNUstep ends sheets
+// through the application.
+inline void cancel_attached_sheet(NSWindow* window) {
+  NSWindow* sheet = [window attachedSheet];
+  if (!sheet) return;
+#ifdef GNUSTEP
+  [NSApp endSheet:sheet returnCode:NSModalResponseCancel];
+#else
+  [window endSheet:sheet returnCode:NSModalResponseCancel];
+#endif
+}
+
 // Whether the window shows the dark appearance. GNUstep draws one theme only.
 inline bool shows_dark_appearance(NSWindow* window) {
 #ifdef GNUSTEP

@@ -13,4 +13,7 @@ namespace capsule::platform::appkit {
 // and the window and help submenus are handed to the system. Main thread only.
 void install_main_menu(const Menu& menu, NSMutableArray* targets);
 
+// Whether `event` is the key of the main menu's Quit or Close Window, the user's ways out.
+bool is_way_out_key(NSEvent* event);
+
 }  // namespace capsule::platform::appkit

@@ -124,4 +124,28 @@ void install_main_menu(const Menu& menu, NSMutableArray* targets) {
   [NSApp setMainMenu:main_menu];
 }
 
+bool is_way_out_key(NSEvent* event) {
+  constexpr NSUInteger kModifiers = CAPSULE_MODIFIER_COMMAND | CAPSULE_MODIFIER_SHIFT |
+                                    CAPSULE_MODIFIER_OPTION | CAPSULE_MODIFIER_CONTROL;
+  NSString* characters = [event charactersIgnoringModifiers];
+  const NSUInteger modifiers = [event modifierFlags] & kModifiers;
+  NSMenu* main_menu = [NSApp mainMenu];
+  for (NSInteger t = 0; t < [main_menu numberOfItems]; ++t) {
+    NSMenu* submenu = [[main_menu itemAtIndex:t] submenu];
+    for (NSInteger i = 0; i < [submenu numberOfItems]; ++i) {
+      NSMenuItem* item = [submenu itemAtIndex:i];
+      const SEL action = [item action];
+      if (!sel_isEqual(action, @selector(terminate:)) &&
+          !sel_isEqual(action, @selector(performClose:))) {
+        continue;
+      }
+      if ([[item keyEquivalent] isEqualToString:characters] &&
+          ([item keyEquivalentModifierMask] & kModifiers) == modifiers) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace capsule::platform::appkit

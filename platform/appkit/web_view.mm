@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.hpp"
 #include "mouse_navigation_js.hpp"
 #include "platform/appkit/context_menu.hpp"
 #include "platform/appkit/main_thread.hpp"
+#include "platform/appkit/menu_bar.hpp"
 #include "platform/appkit/menu_conventions.hpp"
 #include "platform/appkit/scheme_handler.hpp"
 #include "platform/appkit/script_value.hpp"
@@ -24,6 +26,7 @@
 
 namespace {
 
+using capsule::messages::Message;
 using capsule::platform::appkit::ns_string;
 using capsule::platform::appkit::utf8;
 using capsule::platform::DragEvent;
@@ -31,13 +34,16 @@ using capsule::platform::WebView;
 using capsule::platform::guarded;
 
 // A dialog button's title in the user's language; macOS buttons have no mnemonics.
-NSString* button_title(capsule::messages::Message message) {
+NSString* button_title(Message message) {
   return ns_string(capsule::platform::appkit::plain_title(
       capsule::platform::user_messages().text(message)));
 }
 
 constexpr NSInteger kBackButton = 3;
 constexpr NSInteger kForwardButton = 4;
+
+// Enough of a link to see where it goes; a page's link may be of any length.
+constexpr std::size_t kLongestLink = 300;
 
 }  // namespace
 
@@ -46,10 +52,24 @@ constexpr NSInteger kForwardButton = 4;
 @interface CapsuleWebView : WKWebView {
  @public
   WebView::Native* owner_;
+ @private
+  NSTimeInterval wayOutCarriedOut_;  // the time of the last key of Quit or Close Window
 }
 @end
 
 @implementation CapsuleWebView
+// Quit and Close Window are the user's ways out: the page is given their key first, as any
+// other, but neither cancelling it nor hanging keeps them from acting. A key the page leaves
+// unhandled comes back from the engine, and is then not carried out again.
+- (BOOL)performKeyEquivalent:(NSEvent*)event {
+  const bool way_out = capsule::platform::appkit::is_way_out_key(event);
+  if (way_out && [event timestamp] == wayOutCarriedOut_) return YES;
+  const BOOL taken = [super performKeyEquivalent:event];
+  if (!way_out || !taken) return taken;
+  wayOutCarriedOut_ = [event timestamp];
+  [[NSApp mainMenu] performKeyEquivalent:event];
+  return YES;
+}
 - (BOOL)takesDrops {
   return owner_ && owner_->options.on_drag;
 }
@@ -142,12 +162,57 @@ constexpr NSInteger kForwardButton = 4;
     return;
   }
   WebView::Native* owner = owner_;
-  const std::string url = utf8([[[action request] URL] absoluteString]);
+  NSURL* target = [[action request] URL];
+  const std::string url = utf8([target absoluteString]);
   const bool allowed =
       owner && guarded([&] {
         return !owner->options.allow_navigation || owner->options.allow_navigation(url);
       });
+  // A frame keeps its document rather than show the engine's error for a scheme it cannot
+  // show; a link the user followed may go to the desktop instead. New windows come to nothing
+  // whatever their scheme.
+  if (allowed && [action targetFrame] && ![self frameCanShow:target]) {
+    decisionHandler(WKNavigationActionPolicyCancel);
+    if ([action navigationType] == WKNavigationTypeLinkActivated) {
+      [self offerToOpen:target overWebView:webView];
+    }
+    return;
+  }
   decisionHandler(allowed ? WKNavigationActionPolicyAllow : WKNavigationActionPolicyCancel);
+}
+- (BOOL)frameCanShow:(NSURL*)url {
+  NSString* scheme = [[url scheme] lowercaseString];
+  if (!scheme) return NO;
+  if ([WKWebView handlesURLScheme:scheme]) return YES;
+  const std::string name = utf8(scheme);
+  for (const std::string& host_scheme : owner_->host_schemes) {
+    if (host_scheme == name) return YES;
+  }
+  return NO;
+}
+// Asks whether the application the desktop opens such links with may have the link, and hands
+// it over on Open; one question at a time, none when no application takes it.
+- (void)offerToOpen:(NSURL*)url overWebView:(WKWebView*)webView {
+  WebView::Native* owner = owner_;
+  if (owner->asking_to_open) return;
+  NSURL* application = [[NSWorkspace sharedWorkspace] URLForApplicationToOpenURL:url];
+  if (!application) return;
+  owner->asking_to_open = true;
+  const std::string name =
+      utf8([[NSFileManager defaultManager] displayNameAtPath:[application path]]);
+  const capsule::messages::Catalogue& words = capsule::platform::user_messages();
+  NSAlert* alert = [[[NSAlert alloc] init] autorelease];
+  [alert setMessageText:ns_string(words.text(Message::open_link_question, {{"app", name}}))];
+  [alert setInformativeText:ns_string(capsule::shortened(utf8([url absoluteString]), kLongestLink))];
+  [alert addButtonWithTitle:button_title(Message::open_link_open)];
+  [alert addButtonWithTitle:button_title(Message::dialog_cancel)];
+  [alert beginSheetModalForWindow:[webView window]
+                completionHandler:^(NSModalResponse response) {
+                  if (WebView::Native* still = self->owner_) still->asking_to_open = false;
+                  if (response == NSAlertFirstButtonReturn) {
+                    [[NSWorkspace sharedWorkspace] openURL:url];
+                  }
+                }];
 }
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)response
@@ -169,7 +234,11 @@ constexpr NSInteger kForwardButton = 4;
 }
 - (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
   WebView::Native* owner = owner_;
-  if (owner) guarded([&] { owner->loads->committed(navigation); });
+  if (!owner) return;
+  // A new document may show dialogs again.
+  owner->dialogs_in_document = 0;
+  owner->dialogs_stopped = false;
+  guarded([&] { owner->loads->committed(navigation); });
 }
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
   WebView::Native* owner = owner_;
@@ -238,32 +307,56 @@ constexpr NSInteger kForwardButton = 4;
   [alert setInformativeText:message];
   return alert;
 }
+// Shows a page's dialog and gives `answered` the button chosen. From the document's second
+// dialog on, the dialog offers to stop the document's dialogs; once stopped, they are answered
+// at once as cancelled (an alert closed, a confirm false, a prompt null).
+- (void)present:(NSAlert*)alert
+      overWebView:(WKWebView*)webView
+         answered:(void (^)(NSModalResponse response))answered {
+  WebView::Native* owner = owner_;
+  if (!owner || owner->dialogs_stopped) {
+    answered(NSModalResponseCancel);
+    return;
+  }
+  const bool may_stop = ++owner->dialogs_in_document > 1;
+  if (may_stop) {
+    [alert setShowsSuppressionButton:YES];
+    [[alert suppressionButton] setTitle:button_title(Message::dialog_stop_page)];
+  }
+  [alert beginSheetModalForWindow:[webView window]
+                completionHandler:^(NSModalResponse response) {
+                  WebView::Native* still = self->owner_;
+                  if (still && may_stop &&
+                      [[alert suppressionButton] state] == NSControlStateValueOn) {
+                    still->dialogs_stopped = true;
+                  }
+                  answered(response);
+                }];
+}
 - (void)webView:(WKWebView*)webView
     runJavaScriptAlertPanelWithMessage:(NSString*)message
                       initiatedByFrame:(WKFrameInfo*)frame
                      completionHandler:(void (^)(void))completionHandler {
   NSAlert* alert = [self alertWithMessage:message];
-  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_ok)];
-  void (^done)(void) = [completionHandler copy];
-  [alert beginSheetModalForWindow:[webView window]
-                completionHandler:^(NSModalResponse response) {
-                  done();
-                  [done release];
-                }];
+  [alert addButtonWithTitle:button_title(Message::dialog_ok)];
+  [self present:alert
+      overWebView:webView
+         answered:^(NSModalResponse response) {
+           completionHandler();
+         }];
 }
 - (void)webView:(WKWebView*)webView
     runJavaScriptConfirmPanelWithMessage:(NSString*)message
                         initiatedByFrame:(WKFrameInfo*)frame
                        completionHandler:(void (^)(BOOL))completionHandler {
   NSAlert* alert = [self alertWithMessage:message];
-  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_ok)];
-  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_cancel)];
-  void (^done)(BOOL) = [completionHandler copy];
-  [alert beginSheetModalForWindow:[webView window]
-                completionHandler:^(NSModalResponse response) {
-                  done(response == NSAlertFirstButtonReturn);
-                  [done release];
-                }];
+  [alert addButtonWithTitle:button_title(Message::dialog_ok)];
+  [alert addButtonWithTitle:button_title(Message::dialog_cancel)];
+  [self present:alert
+      overWebView:webView
+         answered:^(NSModalResponse response) {
+           completionHandler(response == NSAlertFirstButtonReturn);
+         }];
 }
 - (void)webView:(WKWebView*)webView
     runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
@@ -271,19 +364,18 @@ constexpr NSInteger kForwardButton = 4;
                          initiatedByFrame:(WKFrameInfo*)frame
                         completionHandler:(void (^)(NSString*))completionHandler {
   NSAlert* alert = [self alertWithMessage:prompt];
-  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_ok)];
-  [alert addButtonWithTitle:button_title(capsule::messages::Message::dialog_cancel)];
+  [alert addButtonWithTitle:button_title(Message::dialog_ok)];
+  [alert addButtonWithTitle:button_title(Message::dialog_cancel)];
   NSTextField* field = [[[NSTextField alloc] initWithFrame:NSMakeRect(0, 0, 260, 24)] autorelease];
   [field setStringValue:defaultText ? defaultText : @""];
   [alert setAccessoryView:field];
   [[alert window] setInitialFirstResponder:field];
-  void (^done)(NSString*) = [completionHandler copy];
-  [alert beginSheetModalForWindow:[webView window]
-                completionHandler:^(NSModalResponse response) {
-                  // A prompt left without OK answers null.
-                  done(response == NSAlertFirstButtonReturn ? [field stringValue] : nil);
-                  [done release];
-                }];
+  [self present:alert
+      overWebView:webView
+         answered:^(NSModalResponse response) {
+           // A prompt left without OK answers null.
+           completionHandler(response == NSAlertFirstButtonReturn ? [field stringValue] : nil);
+         }];
 }
 @end
 
@@ -329,6 +421,7 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
     [content addUserScript:script];
   }
   for (CustomScheme& scheme : options.schemes) {
+    host_schemes.push_back(scheme.name);
     NSString* name = ns_string(scheme.name);
     CapsuleSchemeHandler* handler =
         [[[CapsuleSchemeHandler alloc] initWithScheme:std::move(scheme)] autorelease];

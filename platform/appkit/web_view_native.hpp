@@ -33,6 +33,11 @@ struct WebView::Native {
   void dispatch_navigation_button(NSEvent* event, bool press);
 
   WebViewOptions options;
+  std::vector<std::string> host_schemes;  // handled besides the engine's own
+  // The running document's dialogs: how many it showed, and whether the user stopped them.
+  unsigned dialogs_in_document = 0;
+  bool dialogs_stopped = false;
+  bool asking_to_open = false;  // whether the desktop may have a link
   CapsuleWebView* view = nil;                                // retained
   CapsuleWebViewDelegate* delegate = nil;                    // retained
   NSMutableArray* message_receivers = nil;                   // retained

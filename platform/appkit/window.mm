@@ -212,10 +212,15 @@ void Window::Native::show_and_focus() {
 }
 
 bool Window::Native::should_close() {
+  // A page's dialog over the window is no reason to stay: it ends as cancelled, and the close
+  // goes on.
+  appkit::cancel_attached_sheet(window);
   return !(options.events.close_requested && options.events.close_requested());
 }
 
 void Window::Native::will_close() {
+  // The page waits for the answer of a dialog still up, which must come before the view goes.
+  appkit::cancel_attached_sheet(window);
   closed = true;
   if (options.events.destroyed) options.events.destroyed();
 }

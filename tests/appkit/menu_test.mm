@@ -5,6 +5,7 @@
 
 #include "host/menu/default_menu.hpp"
 #include "platform/appkit/about_panel.hpp"
+#include "platform/appkit/menu_bar.hpp"
 #include "platform/appkit/menu_conventions.hpp"
 #include "tests/appkit/app_fixture.hpp"
 
@@ -135,6 +136,44 @@ TEST(Menu, TheRoleModelBecomesTheMainMenuWithStandardSelectors) {
     ASSERT_NE(item, nil);
     EXPECT_EQ(text([item keyEquivalent]), e.key);
     EXPECT_EQ([item keyEquivalentModifierMask], e.mask);
+  }
+}
+
+NSEvent* key_down(NSString* characters, NSUInteger modifiers) {
+  return [NSEvent keyEventWithType:NSKeyDown
+                          location:NSZeroPoint
+                     modifierFlags:modifiers
+                         timestamp:0
+                      windowNumber:0
+                           context:nil
+                        characters:characters
+       charactersIgnoringModifiers:characters
+                         isARepeat:NO
+                           keyCode:0];
+}
+
+TEST(Menu, TheKeysOfQuitAndCloseWindowAreTheWaysOut) {
+  application().set_menu(menu::platform_menu(
+      menu::default_menu({"云舟纪事", "1.0.0"}, "Capsule Test", {std::nullopt, std::nullopt},
+                         messages::Catalogue::of(messages::Language::english))));
+  const NSUInteger command = NSCommandKeyMask;
+  struct Case {
+    NSString* characters;
+    NSUInteger modifiers;
+    bool way_out;
+  } cases[] = {
+      {@"q", command, true},
+      {@"w", command, true},
+      // Caps Lock changes no shortcut.
+      {@"q", command | NSAlphaShiftKeyMask, true},
+      {@"q", 0, false},
+      {@"w", command | NSShiftKeyMask, false},
+      {@"m", command, false},
+      {@"h", command, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text(c.characters) + " " + std::to_string(c.modifiers));
+    EXPECT_EQ(platform::appkit::is_way_out_key(key_down(c.characters, c.modifiers)), c.way_out);
   }
 }
 

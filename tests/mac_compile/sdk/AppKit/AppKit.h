@@ -2,7 +2,8 @@
 // Apple's documentation of the framework (developer.apple.com/documentation/appkit), by the
 // pages named here. GNUstep 0.29 knows some of these under their older names only.
 // - NSApplication: "setActivationPolicy:", "helpMenu".
-// - NSWindow: "tabbingMode" with "NSWindowTabbingMode", "toggleFullScreen:".
+// - NSWindow: "tabbingMode" with "NSWindowTabbingMode", "toggleFullScreen:",
+//   "endSheet:returnCode:".
 // - NSView and NSWindow, "effectiveAppearance" (NSAppearanceCustomization); NSView,
 //   "willOpenMenu:withEvent:".
 // - NSEvent: "NSEventModifierFlags", "NSEventType" (NSEventTypeApplicationDefined).
@@ -11,7 +12,8 @@
 // - NSProgressIndicator: "NSProgressIndicatorStyle" (NSProgressIndicatorStyleBar).
 // - NSPasteboard: "readObjectsForClasses:options:", "NSPasteboardReadingOptionKey"
 //   (NSPasteboardURLReadingFileURLsOnlyKey).
-// - NSAlert: "beginSheetModalForWindow:completionHandler:", "accessoryView".
+// - NSAlert: "beginSheetModalForWindow:completionHandler:", "accessoryView",
+//   "showsSuppressionButton", "suppressionButton".
 // - NSMenuItem: "separatorItem" is an NSMenuItem; it adopts
 //   "NSUserInterfaceItemIdentification" ("identifier").
 // - NSWorkspace: "NSWorkspaceOpenConfiguration" ("activates"),
@@ -39,6 +41,7 @@ typedef NS_ENUM(NSInteger, NSWindowTabbingMode) {
 @property NSWindowTabbingMode tabbingMode;
 - (void)toggleFullScreen:(nullable id)sender;
 @property(readonly, strong) NSAppearance* effectiveAppearance;
+- (void)endSheet:(NSWindow*)sheetWindow returnCode:(NSModalResponse)returnCode;
 @end
 
 @interface NSView (CapsuleAppleAppKit)
@@ -77,6 +80,8 @@ APPKIT_EXPORT NSPasteboardReadingOptionKey const NSPasteboardURLReadingFileURLsO
 
 @interface NSAlert (CapsuleAppleAppKit)
 @property(nullable, strong) NSView* accessoryView;
+@property BOOL showsSuppressionButton;
+@property(nullable, readonly, strong) NSButton* suppressionButton;
 - (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
                completionHandler:(void (^_Nullable)(NSModalResponse returnCode))handler;
 @end

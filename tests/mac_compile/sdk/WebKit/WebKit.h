@@ -2,7 +2,8 @@
 // (developer.apple.com/documentation/webkit), by the pages named here. Public API only: what
 // the documentation does not list (WebKit's private, underscore-prefixed SPI, such as the
 // identifiers of its context-menu items) is left out, so that a use of it fails the check.
-// - "WKWebView": initWithFrame:configuration:, configuration, navigationDelegate, UIDelegate,
+// - "WKWebView": "handlesURLScheme:" (macOS 10.13), initWithFrame:configuration:,
+//   configuration, navigationDelegate, UIDelegate,
 //   loadRequest:, "loadSimulatedRequest:responseHTMLString:" (macOS 12), reload, stopLoading,
 //   goBack, goForward, URL, estimatedProgress (key-value observable), customUserAgent,
 //   allowsBackForwardNavigationGestures, "evaluateJavaScript:completionHandler:",
@@ -18,8 +19,9 @@
 // - "WKScriptMessageHandler", "WKScriptMessage": body, frameInfo, name.
 // - "WKURLSchemeHandler" and "WKURLSchemeTask": request, didReceiveResponse:, didReceiveData:,
 //   didFinish, didFailWithError: (each raises an exception once the task is stopped).
-// - "WKNavigationDelegate" with "WKNavigation", "WKNavigationAction" (request,
-//   shouldPerformDownload, macOS 11.3), "WKNavigationActionPolicy", "WKNavigationResponse"
+// - "WKNavigationDelegate" with "WKNavigation", "WKNavigationAction" (request, targetFrame,
+//   navigationType with "WKNavigationType", shouldPerformDownload, macOS 11.3),
+//   "WKNavigationActionPolicy", "WKNavigationResponse"
 //   (response, canShowMIMEType, forMainFrame), "WKNavigationResponsePolicy".
 // - "WKUIDelegate" with "WKWindowFeatures", "WKOpenPanelParameters", "WKFrameInfo",
 //   "WKSecurityOrigin", "WKMediaCaptureType" and "WKPermissionDecision" (macOS 12).
@@ -84,8 +86,18 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision) {
 @interface WKNavigation : NSObject
 @end
 
+typedef NS_ENUM(NSInteger, WKNavigationType) {
+  WKNavigationTypeLinkActivated,
+  WKNavigationTypeFormSubmitted,
+  WKNavigationTypeBackForward,
+  WKNavigationTypeReload,
+  WKNavigationTypeFormResubmitted,
+  WKNavigationTypeOther = -1,
+};
+
 @interface WKNavigationAction : NSObject
 @property(readonly, copy) NSURLRequest* request;
+@property(readonly) WKNavigationType navigationType;
 @property(nullable, readonly, copy) WKFrameInfo* targetFrame;
 @property(readonly) BOOL shouldPerformDownload;
 @end
@@ -215,6 +227,7 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision) {
 @end
 
 @interface WKWebView : NSView
++ (BOOL)handlesURLScheme:(NSString*)urlScheme;
 - (instancetype)initWithFrame:(NSRect)frame configuration:(WKWebViewConfiguration*)configuration;
 @property(readonly, copy) WKWebViewConfiguration* configuration;
 @property(nullable, weak) id<WKNavigationDelegate> navigationDelegate;
