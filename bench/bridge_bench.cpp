@@ -1,5 +1,7 @@
-// The hot path of the page's calls: parsing a scheme request and dispatching
-// it to the refusal that the compiled-in permission set gives.
+// The hot path of the page's calls: parsing a scheme request's head and dispatching it to the
+// refusal that the compiled-in permission set gives, its body unread.
+#include <cstdlib>
+
 #include <benchmark/benchmark.h>
 
 #include "config/permissions/compiled_permission_set.hpp"
@@ -38,6 +40,14 @@ class CountingRequest final : public platform::SchemeRequest {
   std::size_t& answered_;
 };
 
+// The body of a refused call, which must never be read.
+class UnreadBody final : public platform::RequestBody {
+ public:
+  void read(std::size_t, std::size_t, std::function<void(platform::BodyOutcome)>) override {
+    std::abort();
+  }
+};
+
 class NoWebviews final : public WebviewDirectory {
  public:
   std::shared_ptr<WebviewHandle> find(const std::string&) const override { return nullptr; }
@@ -71,7 +81,7 @@ void BM_ParseAndDispatchRefusedCall(benchmark::State& state) {
   const HttpRequest call = refused_call();
   std::size_t answered = 0;
   for (auto _ : state) {
-    handle_scheme_request(dispatcher, call, webview,
+    handle_scheme_request(dispatcher, call, std::make_unique<UnreadBody>(), webview,
                           platform::SchemeResponder(std::make_unique<CountingRequest>(answered)));
   }
   benchmark::DoNotOptimize(answered);

@@ -1,28 +1,30 @@
-// Channel arguments as a page passes them: the text itself, or any JSON value.
+// Channel arguments as a page passes them: the text itself as a string, or any JSON value.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "fuzz/bridge_harness.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "host/bridge/channel.hpp"
+#include "host/bridge/page_json.hpp"
+#include "plugin_api/json_value.hpp"
 
 namespace {
 
-void try_channel(const nlohmann::json& value) {
+void try_channel(const std::string& text) {
   using namespace capsule;
+  const auto value = bridge::parse_page_json(text);
+  if (!value) return;
   auto webview = std::make_shared<fuzzing::PageWebview>();
   auto queue = std::make_shared<bridge::ChannelDataQueue>();
-  auto channel = bridge::Channel::from_argument(value, webview, queue);
+  auto channel = bridge::Channel::from_argument(value->value(), webview, queue);
   if (!channel) {
     CAPSULE_FUZZ_CHECK(!channel.error().message.empty());
     return;
   }
-  CAPSULE_FUZZ_CHECK(value.is_string());
-  CAPSULE_FUZZ_CHECK(value.get<std::string>().starts_with(bridge::kChannelPrefix));
+  const auto string = value->value().string();
+  CAPSULE_FUZZ_CHECK(string && string->starts_with(bridge::kChannelPrefix));
   CAPSULE_FUZZ_CHECK(channel->send(bridge::ResponseBody::json_text("1")).ok());
 }
 
@@ -30,8 +32,7 @@ void try_channel(const nlohmann::json& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  try_channel(nlohmann::json(text));
-  const auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (!parsed.is_discarded()) try_channel(parsed);
+  try_channel(capsule::bridge::json_value::quote(text));
+  try_channel(text);
   return 0;
 }

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "fuzz/fuzz_check.hpp"
 #include "host/bridge/event_name.hpp"
 #include "host/bridge/event_target.hpp"
 #include "host/bridge/events.hpp"
+#include "host/bridge/page_json.hpp"
 
 namespace {
 
@@ -30,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)delivery_script(text, "null", {1, 2});
   }
 
-  const auto value = nlohmann::json::parse(text, nullptr, false);
-  if (value.is_discarded()) return 0;
-  auto target = parse_event_target(value);
+  const auto value = parse_page_json(text);
+  if (!value) return 0;
+  auto target = parse_event_target(value->value());
   if (!target) return 0;
   const bool labelled =
       target->kind != EventTarget::Kind::any && target->kind != EventTarget::Kind::app;

@@ -1,18 +1,18 @@
 // JSON text as a page sends it: the depth limit refuses exactly the JSON that nests deeper
-// than it, and lets no text through that the reader refuses; the check without reading agrees
-// with reading, error text included; the value read is the reader's own, and the writer
-// writes it as the reader's writer does.
+// than it, and lets no text through that the reader refuses, whose error text it gives; the
+// value is the reader's own, read in place or through a copy; and every view of the document
+// writes the text that the reader's writer writes for its value.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "fuzz/fuzz_check.hpp"
 #include "host/bridge/page_json.hpp"
 #include "plugin_api/json_text.hpp"
+#include "plugin_api/json_view.hpp"
 
 namespace {
 
@@ -50,10 +50,18 @@ class DepthOfEvents final : public nlohmann::json_sax<nlohmann::json> {
   int depth_ = 0;
 };
 
+void expect_every_view_agrees(capsule::bridge::JsonView view) {
+  CAPSULE_FUZZ_CHECK(view.to_json() == capsule::bridge::write_json(view.to_value()));
+  for (const capsule::bridge::JsonView element : view.elements()) expect_every_view_agrees(element);
+  for (const capsule::bridge::JsonMember member : view.members()) {
+    expect_every_view_agrees(member.value);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string text(reinterpret_cast<const char*>(data), size);
   DepthOfEvents events;
   const bool valid = nlohmann::json::sax_parse(text, &events);
   const auto parsed = capsule::bridge::parse_page_json(text);
@@ -63,12 +71,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CAPSULE_FUZZ_CHECK(parsed.ok() == (events.deepest <= capsule::bridge::kMaxPageJsonDepth));
   }
   if (parsed.ok()) {
-    const std::string dumped = parsed->dump();
-    CAPSULE_FUZZ_CHECK(dumped == nlohmann::json::parse(text).dump());
-    CAPSULE_FUZZ_CHECK(capsule::bridge::write_json(*parsed) == dumped);
+    const nlohmann::json read = nlohmann::json::parse(text);
+    CAPSULE_FUZZ_CHECK(parsed->value().to_value() == read);
+    CAPSULE_FUZZ_CHECK(parsed->value().to_json() == read.dump());
+    expect_every_view_agrees(parsed->value());
+  } else if (valid) {
+    CAPSULE_FUZZ_CHECK(parsed.error().message ==
+                       "JSON nests deeper than " +
+                           std::to_string(capsule::bridge::kMaxPageJsonDepth) + " levels");
   }
-  const auto checked = capsule::bridge::check_page_json(std::string(text));
-  CAPSULE_FUZZ_CHECK(checked.ok() == parsed.ok());
-  CAPSULE_FUZZ_CHECK(checked.ok() || checked.error().message == parsed.error().message);
+  // In place: the same outcome as through a copy.
+  std::string spacious = text;
+  spacious.reserve(text.size() + capsule::bridge::kPageJsonSpare);
+  const auto in_place = capsule::bridge::parse_page_json(spacious);
+  CAPSULE_FUZZ_CHECK(in_place.ok() == parsed.ok());
+  CAPSULE_FUZZ_CHECK(in_place.ok() ? in_place->value().to_json() == parsed->value().to_json()
+                                   : in_place.error().message == parsed.error().message);
   return 0;
 }

@@ -36,29 +36,35 @@ class SchemeResponder {
   std::shared_ptr<Pending> pending_;
 };
 
-// Called on the main thread with the request and its responder.
-using SchemeHandler = std::function<void(HttpRequest, SchemeResponder)>;
-
 // Why a request's body did not reach its handler.
 enum class BodyFailure { too_large, unreadable };
 
-// Which requests of a scheme bring their body to the handler: those of `method`, read off the
-// main thread up to `limit` bytes. A longer body is not read further, and one that fails to
-// read is not handed on: `refusal` answers either. Requests of other methods reach the
-// handler at once, their bodies unread.
-struct BodyRule {
-  std::string method;
-  std::size_t limit = 0;
-  std::function<HttpResponse(BodyFailure)> refusal;
-  // Capacity the body string keeps past its end, for a reader that scans beyond the text.
-  std::size_t spare = 0;
+struct BodyOutcome {
+  std::string body;  // complete when there is no failure
+  std::optional<BodyFailure> failure;
 };
+
+// The body of one request, unread until its handler asks for it: a handler that answers from
+// the head alone lets it go, and the body is never read.
+class RequestBody {
+ public:
+  virtual ~RequestBody() = default;
+  // Reads the body off the main thread, once, and calls `done` with it on the main thread (at
+  // once when the engine already holds it all): the whole body, in a string with `room_after`
+  // bytes of capacity past its end, or the failure. A body longer than `limit` is not read
+  // further. `done` is dropped uncalled when the request's web view goes meanwhile.
+  virtual void read(std::size_t limit, std::size_t room_after,
+                    std::function<void(BodyOutcome)> done) = 0;
+};
+
+// Called on the main thread with the request's method, URL and headers, its body unread, and
+// its responder.
+using SchemeHandler =
+    std::function<void(HttpRequest, std::unique_ptr<RequestBody>, SchemeResponder)>;
 
 struct CustomScheme {
   std::string name;
   SchemeHandler handler;
-  // Absent: no body is read.
-  std::optional<BodyRule> body;
 };
 
 }  // namespace capsule::platform

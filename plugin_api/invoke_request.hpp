@@ -4,10 +4,9 @@
 #include <string>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
 #include "base/http.hpp"
 #include "base/url.hpp"
+#include "plugin_api/json_document.hpp"
 
 namespace capsule::bridge {
 
@@ -17,18 +16,10 @@ struct RawBody {
   friend bool operator==(const RawBody&, const RawBody&) = default;
 };
 
-// JSON text of a call, checked but not yet read. The bridge reads it once the call is admitted,
-// before a plugin sees the call, so that a refused call costs no reading. With a member name the
-// call's JSON is that member of the object in the text (a message's payload, left in its
-// message rather than written out again).
-struct UnreadJson {
-  std::string text;
-  std::string member;
-};
+// A call's payload: checked JSON in a document of the call's own, or raw bytes.
+using InvokeBody = std::variant<JsonDocument, RawBody>;
 
-using InvokeBody = std::variant<nlohmann::json, RawBody, UnreadJson>;
-
-// A page's call in native form, as either transport delivers it.
+// A page's call in native form, as either transport delivers it. Move-only, as its body is.
 struct InvokeRequest {
   std::string cmd;
   std::uint32_t callback = 0;

@@ -28,6 +28,8 @@ InvokeResponse ok_response(const nlohmann::json& value) {
   }
 }
 
+InvokeResponse ok_response(JsonView value) { return ResponseBody::json_text(value.to_json()); }
+
 InvokeResponse raw_response(std::string bytes) { return ResponseBody::raw(std::move(bytes)); }
 
 }  // namespace capsule::bridge

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "plugin_api/json_view.hpp"
+
 namespace capsule::bridge {
 
 // A successful result: serialised JSON text, or raw bytes.
@@ -34,6 +36,8 @@ InvokeResponse error_value_response(const nlohmann::json& value);
 // Serialises `value`; a value that cannot be written (a string that is not
 // UTF-8) becomes an error that says why.
 InvokeResponse ok_response(const nlohmann::json& value);
+// Writes a value of the call's JSON as it stands, without building it.
+InvokeResponse ok_response(JsonView value);
 InvokeResponse raw_response(std::string bytes);
 
 // The transport's way back to the page. Called at most once, from any thread.

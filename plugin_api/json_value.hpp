@@ -4,9 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "base/result.hpp"
+#include "plugin_api/json_view.hpp"
 
 // Typed reads of JSON values whose errors say what was found and what was
 // expected, e.g. "invalid type: string \"7\", expected u32".
@@ -17,11 +16,11 @@ namespace capsule::bridge::json_value {
 std::string quote(std::string_view text);
 
 // "string \"x\"", "integer `-1`", "map", ...
-std::string describe(const nlohmann::json& value);
+std::string describe(JsonView value);
 
-Error invalid_type(const nlohmann::json& value, std::string_view expected);
+Error invalid_type(JsonView value, std::string_view expected);
 
-Result<std::uint32_t> read_u32(const nlohmann::json& value);
-Result<std::string> read_string(const nlohmann::json& value);
+Result<std::uint32_t> read_u32(JsonView value);
+Result<std::string> read_string(JsonView value);
 
 }  // namespace capsule::bridge::json_value

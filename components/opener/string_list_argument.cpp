@@ -5,11 +5,10 @@
 namespace capsule::bridge {
 
 template <>
-Result<std::vector<std::string>> read_argument(const nlohmann::json& value) {
-  if (!value.is_array()) return json_value::invalid_type(value, "a sequence");
+Result<std::vector<std::string>> read_argument(JsonView value) {
+  if (value.type() != JsonView::Type::array) return json_value::invalid_type(value, "a sequence");
   std::vector<std::string> texts;
-  texts.reserve(value.size());
-  for (const auto& element : value) {
+  for (const JsonView element : value.elements()) {
     auto text = json_value::read_string(element);
     if (!text) return text.error();
     texts.push_back(std::move(*text));

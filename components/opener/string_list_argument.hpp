@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/result.hpp"
 #include "plugin_api/command_args.hpp"
 
@@ -12,6 +10,6 @@ namespace capsule::bridge {
 
 // A list of texts, such as the paths of reveal_item_in_dir.
 template <>
-Result<std::vector<std::string>> read_argument(const nlohmann::json& value);
+Result<std::vector<std::string>> read_argument(JsonView value);
 
 }  // namespace capsule::bridge

@@ -21,11 +21,11 @@ Result<std::shared_ptr<Webview>> Webview::create(std::string label, std::string 
   const std::weak_ptr<Webview> weak = webview;
   options.schemes.push_back(
       {std::string(bridge::kIpcScheme),
-       [weak, &bridge](HttpRequest request, platform::SchemeResponder responder) {
-         bridge::handle_scheme_request(bridge.dispatcher(), std::move(request), weak.lock(),
-                                       std::move(responder));
-       },
-       bridge::ipc_body_rule()});
+       [weak, &bridge](HttpRequest request, std::unique_ptr<platform::RequestBody> body,
+                       platform::SchemeResponder responder) {
+         bridge::handle_scheme_request(bridge.dispatcher(), std::move(request), std::move(body),
+                                       weak.lock(), std::move(responder));
+       }});
   options.message_handlers.push_back(
       {std::string(bridge::kIpcMessageHandler), [weak, &bridge](std::string message) {
          bridge::handle_script_message(bridge.dispatcher(), std::move(message), weak.lock());

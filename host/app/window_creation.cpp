@@ -84,10 +84,10 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   view_options.initialization_scripts = bridge_->initialization_scripts(label, label);
   view_options.schemes.push_back(
       {std::string(assets::kShellScheme),
-       [this, origin](HttpRequest request, platform::SchemeResponder responder) {
+       [this, origin](HttpRequest request, std::unique_ptr<platform::RequestBody>,
+                      platform::SchemeResponder responder) {
          responder.respond(assets::serve_shell_request(*context_.assets, request, origin));
-       },
-       std::nullopt});
+       }});
   if (config.drag_drop_enabled) {
     view_options.on_drag = [this, label](platform::DragEvent drag) {
       // The drop handler answers at once; the event goes out on the loop's next turn.

@@ -45,7 +45,7 @@ InvokeResponse EventPlugin::listen(const InvokeCall& call) {
 
   const std::uint32_t id = events_.next_event_id();
   // The target as the page sent it, for the page's own table.
-  const std::string target_json = (*args.value("target"))->dump();
+  const std::string target_json = args.value("target")->to_json();
   auto recorded = call.webview->evaluate_script(listen_script(*event, id, target_json, *handler));
   if (!recorded) return error_response(recorded.error().message);
   events_.page_listeners().add(call.webview->label(), *event, {std::move(*target), id});
@@ -66,10 +66,10 @@ InvokeResponse EventPlugin::emit(const InvokeCall& call) {
   const CommandArgs args = call.args();
   auto event = event_name_arg(args);
   if (!event) return error_response(event.error().message);
-  auto payload = args.optional<nlohmann::json>("payload");
+  auto payload = args.optional_value("payload");
   if (!payload) return error_response(payload.error().message);
   // Deliveries that fail are not retried, and no one waits for them.
-  (void)events_.emit(*event, payload->value_or(nullptr));
+  (void)events_.emit(*event, payload->value_or(JsonView::null()));
   return ok_response(nullptr);
 }
 
@@ -79,9 +79,9 @@ InvokeResponse EventPlugin::emit_to(const InvokeCall& call) {
   if (!target) return error_response(target.error().message);
   auto event = event_name_arg(args);
   if (!event) return error_response(event.error().message);
-  auto payload = args.optional<nlohmann::json>("payload");
+  auto payload = args.optional_value("payload");
   if (!payload) return error_response(payload.error().message);
-  (void)events_.emit_to(*target, *event, payload->value_or(nullptr));
+  (void)events_.emit_to(*target, *event, payload->value_or(JsonView::null()));
   return ok_response(nullptr);
 }
 

@@ -34,17 +34,16 @@ std::optional<ResponseBody> ChannelDataQueue::take(std::uint32_t id) {
   return body;
 }
 
-Result<Channel> Channel::from_argument(const nlohmann::json& value,
-                                       std::shared_ptr<WebviewHandle> webview,
+Result<Channel> Channel::from_argument(JsonView value, std::shared_ptr<WebviewHandle> webview,
                                        std::shared_ptr<ChannelDataQueue> queue) {
-  if (!value.is_string()) {
-    return make_error(fmt::format(
-        "invalid channel value `{}`, expected a string in the `{}ID` format",
-        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kChannelPrefix));
+  const auto text = value.string();
+  if (!text) {
+    return make_error(
+        fmt::format("invalid channel value `{}`, expected a string in the `{}ID` format",
+                    value.to_json(), kChannelPrefix));
   }
-  const auto& text = value.get_ref<const std::string&>();
-  if (!text.starts_with(kChannelPrefix)) return make_error("invalid channel string");
-  const auto id = parse_decimal_u32(std::string_view(text).substr(kChannelPrefix.size()));
+  if (!text->starts_with(kChannelPrefix)) return make_error("invalid channel string");
+  const auto id = parse_decimal_u32(text->substr(kChannelPrefix.size()));
   if (!id) return make_error("invalid channel ID");
   return Channel(std::move(webview), *id, std::move(queue));
 }

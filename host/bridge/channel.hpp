@@ -8,10 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "base/result.hpp"
 #include "plugin_api/invoke_response.hpp"
+#include "plugin_api/json_view.hpp"
 #include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
@@ -51,8 +50,7 @@ class ChannelDataQueue {
 class Channel {
  public:
   // The page's form, "__CHANNEL__:<callback id>".
-  static Result<Channel> from_argument(const nlohmann::json& value,
-                                       std::shared_ptr<WebviewHandle> webview,
+  static Result<Channel> from_argument(JsonView value, std::shared_ptr<WebviewHandle> webview,
                                        std::shared_ptr<ChannelDataQueue> queue);
 
   Channel(std::shared_ptr<WebviewHandle> webview, std::uint32_t id,

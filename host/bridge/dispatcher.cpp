@@ -5,26 +5,12 @@
 #include "host/bridge/channel.hpp"
 #include "host/bridge/invoke_key.hpp"
 #include "host/bridge/origin.hpp"
-#include "host/bridge/page_json.hpp"
 
 namespace capsule::bridge {
 
 namespace {
 
 constexpr std::string_view kPluginPrefix = "plugin:";
-
-// Gives the plugin the call's JSON value; a body the page sent unread is read now.
-void invoke_with_body_read(Plugin& plugin, InvokeCall call) {
-  if (auto* unread = std::get_if<UnreadJson>(&call.request.body)) {
-    auto value = read_call_json(*unread);
-    if (!value) {
-      call.reply(error_response(value.error().message));
-      return;
-    }
-    call.request.body = std::move(*value);
-  }
-  plugin.invoke(std::move(call));
-}
 
 void log_dropped_call(std::mutex& mutex, RateLimit& limit) {
   const std::lock_guard lock(mutex);
@@ -62,8 +48,9 @@ bool Dispatcher::is_local(const Url& url, const WebviewHandle& webview) const {
   return is_local_origin(url, app_url_, webview.custom_schemes());
 }
 
-void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview,
-                          ReplyFn reply) const {
+std::optional<AdmittedCall> Dispatcher::admit(InvokeRequest request,
+                                              std::shared_ptr<WebviewHandle> webview,
+                                              ReplyFn reply) const {
   // The URL lends itself to the origin while the permission set is asked.
   const bool local = is_local(request.url, *webview);
   acl::Origin origin = local ? acl::Origin(acl::LocalOrigin{})
@@ -71,7 +58,7 @@ void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> 
 
   if (!keys_equal(request.invoke_key, invoke_key_)) {
     log_dropped_call(dropped_mutex_, dropped_log_limit_);
-    return;
+    return std::nullopt;
   }
 
   auto decision = permissions_.decide(
@@ -82,34 +69,44 @@ void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> 
   if ((name.is_plugin || decision.app_manifest) && request.cmd != kChannelFetchCommand &&
       !decision.grants) {
     reply(error_response("Command " + request.cmd + " not allowed by ACL"));
-    return;
+    return std::nullopt;
   }
   if (!name.is_plugin) {
     // The program registers no application commands.
     reply(error_response("Command " + request.cmd + " not found"));
-    return;
+    return std::nullopt;
   }
 
   Plugin* plugin = plugins_.find(name.plugin);
   if (plugin == nullptr || !plugin->handles(name.command)) {
     reply(error_response("Command " + std::string(name.command) + " not found"));
-    return;
+    return std::nullopt;
   }
 
-  const bool at_once = plugin->answers_at_once(name.command);
   std::string command(name.command);
-  InvokeCall call{std::move(request), std::move(command), std::move(webview),
-                  decision.grants ? std::move(*decision.grants) : std::vector<acl::Grant>{},
-                  std::move(reply)};
-  if (at_once) {
-    invoke_with_body_read(*plugin, std::move(call));
+  return AdmittedCall{plugin,
+                      {std::move(request), std::move(command), std::move(webview),
+                       decision.grants ? std::move(*decision.grants) : std::vector<acl::Grant>{},
+                       std::move(reply)}};
+}
+
+void Dispatcher::run(AdmittedCall admitted) const {
+  Plugin* plugin = admitted.plugin;
+  if (plugin->answers_at_once(admitted.call.command)) {
+    plugin->invoke(std::move(admitted.call));
     return;
   }
-  // A plugin that answers later reads the body on the worker, off the thread of the page's
-  // requests.
-  run_task_([plugin, call = std::move(call)]() mutable {
-    invoke_with_body_read(*plugin, std::move(call));
+  // The task runner takes copyable tasks; the call, with its document, moves once more.
+  run_task_([plugin, call = std::make_shared<InvokeCall>(std::move(admitted.call))] {
+    plugin->invoke(std::move(*call));
   });
+}
+
+void Dispatcher::dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview,
+                          ReplyFn reply) const {
+  if (auto admitted = admit(std::move(request), std::move(webview), std::move(reply))) {
+    run(std::move(*admitted));
+  }
 }
 
 }  // namespace capsule::bridge

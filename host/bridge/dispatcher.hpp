@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "host/bridge/plugin_registry.hpp"
 #include "plugin_api/invoke_request.hpp"
 #include "plugin_api/invoke_response.hpp"
+#include "plugin_api/plugin.hpp"
 #include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
@@ -28,6 +30,13 @@ struct CommandName {
 };
 CommandName split_command_name(std::string_view full_name);
 
+// A call that the invoke key and the permission set let through to a plugin that handles its
+// command. Its body may still be on its way.
+struct AdmittedCall {
+  Plugin* plugin = nullptr;
+  InvokeCall call;
+};
+
 // Checks every call against the invoke key and the permission set, and hands
 // admitted calls to their plugin. Refusals, and commands that answer at once, are
 // answered on the calling thread; other admitted commands run through the task runner.
@@ -36,9 +45,16 @@ class Dispatcher {
   Dispatcher(std::string invoke_key, const acl::PermissionGate& permissions,
              const PluginRegistry& plugins, Url app_url, TaskRunner run_task);
 
-  // A call with a wrong invoke key is dropped: `reply` goes uncalled (a scheme request is
-  // then finished by its responder), and a line goes to standard error, the first at once and
-  // then at most one a second with the number left out, so a flood cannot flood the log.
+  // The verdict on a call from its head alone, before its body is read. A call with a wrong
+  // invoke key is dropped: `reply` goes uncalled (a scheme request is then finished by its
+  // responder), and a line goes to standard error, the first at once and then at most one a
+  // second with the number left out, so a flood cannot flood the log. A refused call, or one
+  // no plugin handles, is answered through `reply`. Only an admitted call comes back.
+  std::optional<AdmittedCall> admit(InvokeRequest request, std::shared_ptr<WebviewHandle> webview,
+                                    ReplyFn reply) const;
+  // Hands an admitted call, its body in place, to its plugin.
+  void run(AdmittedCall admitted) const;
+  // admit and run, for a call whose body came with its head.
   void dispatch(InvokeRequest request, std::shared_ptr<WebviewHandle> webview, ReplyFn reply) const;
 
   // A caller at `url` in `webview` is local: the application's own pages.

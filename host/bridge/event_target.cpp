@@ -24,28 +24,28 @@ bool has_label(Kind kind) { return kind != Kind::any && kind != Kind::app; }
 
 }  // namespace
 
-Result<EventTarget> parse_event_target(const nlohmann::json& value) {
-  if (!value.is_object())
+Result<EventTarget> parse_event_target(JsonView value) {
+  if (value.type() != JsonView::Type::object) {
     return json_value::invalid_type(value, "internally tagged enum EventTarget");
-  const auto kind_member = value.find("kind");
-  if (kind_member == value.end()) return make_error("missing field `kind`");
-  if (!kind_member->is_string())
-    return json_value::invalid_type(*kind_member, "variant identifier");
-  const auto& kind_text = kind_member->get_ref<const std::string&>();
+  }
+  const auto kind_member = value.member("kind");
+  if (!kind_member) return make_error("missing field `kind`");
+  const auto kind_text = kind_member->string();
+  if (!kind_text) return json_value::invalid_type(*kind_member, "variant identifier");
 
   const std::pair<std::string_view, Kind>* found = nullptr;
   for (const auto& entry : kKinds) {
-    if (entry.first == kind_text) found = &entry;
+    if (entry.first == *kind_text) found = &entry;
   }
   if (found == nullptr) {
-    return make_error("unknown variant `" + kind_text +
+    return make_error("unknown variant `" + std::string(*kind_text) +
                       "`, expected one of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, "
                       "`WebviewWindow`");
   }
   EventTarget target{found->second, {}};
   if (has_label(target.kind)) {
-    const auto label = value.find("label");
-    if (label == value.end()) return make_error("missing field `label`");
+    const auto label = value.member("label");
+    if (!label) return make_error("missing field `label`");
     auto text = json_value::read_string(*label);
     if (!text) return text.error();
     target.label = std::move(*text);
@@ -54,7 +54,7 @@ Result<EventTarget> parse_event_target(const nlohmann::json& value) {
 }
 
 template <>
-Result<EventTarget> read_argument(const nlohmann::json& value) {
+Result<EventTarget> read_argument(JsonView value) {
   return parse_event_target(value);
 }
 

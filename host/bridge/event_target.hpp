@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "base/result.hpp"
 #include "plugin_api/command_args.hpp"
+#include "plugin_api/json_view.hpp"
 
 namespace capsule::bridge {
 
@@ -31,10 +30,10 @@ struct EventTarget {
 
 // The page's form: {"kind": "Window", "label": "main"}; members other than
 // `kind` and `label` are ignored.
-Result<EventTarget> parse_event_target(const nlohmann::json& value);
+Result<EventTarget> parse_event_target(JsonView value);
 
 template <>
-Result<EventTarget> read_argument(const nlohmann::json& value);
+Result<EventTarget> read_argument(JsonView value);
 
 // Whether an event emitted to `emitted` reaches a listener registered for `listener`.
 bool target_matches(const EventTarget& emitted, const EventTarget& listener);

@@ -43,31 +43,58 @@ std::string holds_listeners_script(std::string_view event, const std::vector<std
                                                       {"event_ids", nlohmann::json(ids).dump()}});
 }
 
+namespace {
+
+std::function<Result<std::string>()> text_of(const nlohmann::json& payload) {
+  return [&payload]() -> Result<std::string> {
+    try {
+      return write_json(payload);
+    } catch (const nlohmann::json::exception& e) {
+      return make_error(e.what());
+    }
+  };
+}
+
+std::function<Result<std::string>()> text_of(JsonView payload) {
+  return [payload] { return Result<std::string>(payload.to_json()); };
+}
+
+bool everyone(const EventTarget&) { return true; }
+
+TargetFilter reaching(const EventTarget& target) {
+  return [&target](const EventTarget& listener) { return target_matches(target, listener); };
+}
+
+}  // namespace
+
 Result<void> Events::emit(std::string_view event, const nlohmann::json& payload) {
-  return deliver(event, payload, [](const EventTarget&) { return true; });
+  return deliver(event, text_of(payload), everyone);
+}
+
+Result<void> Events::emit(std::string_view event, JsonView payload) {
+  return deliver(event, text_of(payload), everyone);
 }
 
 Result<void> Events::emit_to(const EventTarget& target, std::string_view event,
                              const nlohmann::json& payload) {
-  return deliver(event, payload, [&target](const EventTarget& listener) {
-    return target_matches(target, listener);
-  });
+  return deliver(event, text_of(payload), reaching(target));
+}
+
+Result<void> Events::emit_to(const EventTarget& target, std::string_view event, JsonView payload) {
+  return deliver(event, text_of(payload), reaching(target));
 }
 
 Result<void> Events::emit_filter(std::string_view event, const nlohmann::json& payload,
                                  const TargetFilter& filter) {
-  return deliver(event, payload, filter);
+  return deliver(event, text_of(payload), filter);
 }
 
-Result<void> Events::deliver(std::string_view event, const nlohmann::json& payload,
+Result<void> Events::deliver(std::string_view event, const PayloadText& payload,
                              const TargetFilter& filter) {
   if (!is_valid_event_name(event)) return make_error(std::string(kInvalidEventName));
-  std::string payload_json;
-  try {
-    payload_json = write_json(payload);
-  } catch (const nlohmann::json::exception& e) {
-    return make_error(e.what());
-  }
+  auto text = payload();
+  if (!text) return text.error();
+  const std::string& payload_json = *text;
 
   Result<void> outcome;
   for (const auto& selection : page_listeners_.select(event, filter)) {

@@ -13,6 +13,7 @@
 #include "base/result.hpp"
 #include "host/bridge/event_target.hpp"
 #include "host/bridge/listener_registry.hpp"
+#include "plugin_api/json_view.hpp"
 #include "plugin_api/webview_handle.hpp"
 
 namespace capsule::bridge {
@@ -37,10 +38,12 @@ class Events {
 
   // Each fails when the name is invalid or the payload cannot be written as
   // JSON, else with the first web view that could not take its delivery script
-  // (the others still get theirs).
+  // (the others still get theirs). A payload from a page's call is written as it stands.
   Result<void> emit(std::string_view event, const nlohmann::json& payload);
+  Result<void> emit(std::string_view event, JsonView payload);
   Result<void> emit_to(const EventTarget& target, std::string_view event,
                        const nlohmann::json& payload);
+  Result<void> emit_to(const EventTarget& target, std::string_view event, JsonView payload);
   Result<void> emit_filter(std::string_view event, const nlohmann::json& payload,
                            const TargetFilter& filter);
 
@@ -55,7 +58,9 @@ class Events {
     NativeHandler handler;
   };
 
-  Result<void> deliver(std::string_view event, const nlohmann::json& payload,
+  // The payload's text is written once the event's name has passed.
+  using PayloadText = std::function<Result<std::string>()>;
+  Result<void> deliver(std::string_view event, const PayloadText& payload,
                        const TargetFilter& filter);
 
   WebviewDirectory& webviews_;

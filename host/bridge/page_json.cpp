@@ -1,14 +1,17 @@
 #include "host/bridge/page_json.hpp"
 
-#include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "host/bridge/sized_json_parser.hpp"
+#include "plugin_api/json_text.hpp"
 
 namespace capsule::bridge {
 
-static_assert(kPageJsonCheckSpare >= simdjson::SIMDJSON_PADDING);
+static_assert(kPageJsonSpare >= simdjson::SIMDJSON_PADDING);
 
 namespace {
 
@@ -39,117 +42,57 @@ bool nests_deeper_than(std::string_view text, int limit) {
   return false;
 }
 
-using PageJsonParser = SizedJsonParser<kMaxPageJsonDepth>;
+// `text` parsed by `parser` into a document of its own; nothing when the parser's buffers could
+// not be had or the parser refuses the text. Text with the parser's padding after it is read
+// in place, other text through a copy.
+std::optional<JsonDocument> parsed(simdjson::dom::parser* parser, std::string_view text,
+                                   bool padded) {
+  if (parser == nullptr) return std::nullopt;
+  auto document = std::make_unique<simdjson::dom::document>();
+  simdjson::dom::element root;
+  if (parser->parse_into_document(*document, text.data(), text.size(), !padded).get(root) !=
+      simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  return JsonDocument(std::move(document), root);
+}
 
-// Whether the checker parses `text` into `root`, which lives as long as `sized`: JSON that
-// nests at most kMaxPageJsonDepth levels deep. Some text within the limit is refused too
-// (objects count one level more here), and some text the reader takes (a NUL byte after the
-// value, integers beyond 64 bits). Text with the parser's padding after it is read in place,
-// other text through a copy.
-bool checker_parses(PageJsonParser& sized, std::string_view text, bool padded,
-                    simdjson::dom::element& root) {
-  simdjson::dom::parser* parser = sized.get();
-  return parser != nullptr &&
-         parser->parse(text.data(), text.size(), !padded).get(root) == simdjson::SUCCESS;
+// The JSON reader itself, for text the checker refuses: it takes some of it, and gives the
+// error for the rest. What it takes is written as its writer writes it, which the checker
+// reads as the same value, one level deeper allowed: the checker counts an object's members a
+// level below the object.
+Result<JsonDocument> read_page_json(std::string_view text) {
+  // Checked before reading: the reader's own depth callback makes it more than twice as slow.
+  if (nests_deeper_than(text, kMaxPageJsonDepth)) {
+    return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
+  }
+  nlohmann::json value;
+  try {
+    value = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // Not only parse_error: a number beyond the range of a double throws out_of_range.
+    return make_error(e.what());
+  }
+  const std::string written = write_json(value);
+  // A parser of its own: this text is rare, and a thread's kept parser would keep a large one's
+  // buffers.
+  simdjson::dom::parser parser;
+  const bool ready = parser.allocate(written.size(), kMaxPageJsonDepth + 1) == simdjson::SUCCESS;
+  auto document = parsed(ready ? &parser : nullptr, written, false);
+  if (!document) return make_error("the JSON reader's value could not be kept");
+  return std::move(*document);
 }
 
 bool has_padding(const std::string& text) {
   return text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
 }
 
-// What `element` holds, as the type it has.
-template <typename T>
-T held(simdjson::dom::element element) {
-  T value{};
-  [[maybe_unused]] const simdjson::error_code type_error = element.get(value);
-  return value;
-}
-
-// The value the reader builds from the text `element` was parsed from. The reader makes
-// integers without a sign unsigned, and keeps the last of a repeated member.
-nlohmann::json value_of(simdjson::dom::element element) {
-  using simdjson::dom::element_type;
-  switch (element.type()) {
-    case element_type::ARRAY: {
-      const auto array = held<simdjson::dom::array>(element);
-      nlohmann::json out = nlohmann::json::array();
-      auto& items = out.get_ref<nlohmann::json::array_t&>();
-      items.reserve(array.size());
-      for (const simdjson::dom::element item : array) items.push_back(value_of(item));
-      return out;
-    }
-    case element_type::OBJECT: {
-      nlohmann::json out = nlohmann::json::object();
-      auto& members = out.get_ref<nlohmann::json::object_t&>();
-      for (const auto field : held<simdjson::dom::object>(element)) {
-        members.insert_or_assign(std::string(field.key), value_of(field.value));
-      }
-      return out;
-    }
-    case element_type::INT64: {
-      const auto number = held<std::int64_t>(element);
-      if (number >= 0) return static_cast<std::uint64_t>(number);
-      return number;
-    }
-    case element_type::UINT64: return held<std::uint64_t>(element);
-    case element_type::DOUBLE: return held<double>(element);
-    case element_type::STRING: return std::string(held<std::string_view>(element));
-    case element_type::BOOL: return held<bool>(element);
-    case element_type::NULL_VALUE: break;
-  }
-  return nullptr;
-}
-
-// The JSON reader itself, for text the checker refuses: it takes some of it, and gives the
-// error for the rest.
-Result<nlohmann::json> read_page_json(std::string_view text) {
-  // Checked before reading: the reader's own depth callback makes it more than twice as slow.
-  if (nests_deeper_than(text, kMaxPageJsonDepth)) {
-    return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
-  }
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    // Not only parse_error: a number beyond the range of a double throws out_of_range.
-    return make_error(e.what());
-  }
-}
-
 }  // namespace
 
-Result<void> check_page_json(const std::string& text) {
-  PageJsonParser sized(text.size());
-  simdjson::dom::element root;
-  if (checker_parses(sized, text, has_padding(text), root)) return {};
-  auto read = read_page_json(text);
-  if (!read) return read.error();
-  return {};
-}
-
-Result<nlohmann::json> parse_page_json(std::string_view text) {
-  // The checker's parse and a walk over it build the value several times faster than the
-  // reader does.
-  PageJsonParser sized(text.size());
-  simdjson::dom::element root;
-  if (checker_parses(sized, text, false, root)) return value_of(root);
+Result<JsonDocument> parse_page_json(const std::string& text) {
+  SizedJsonParser<kMaxPageJsonDepth> sized(text.size());
+  if (auto document = parsed(sized.get(), text, has_padding(text))) return std::move(*document);
   return read_page_json(text);
-}
-
-Result<nlohmann::json> read_call_json(const UnreadJson& body) {
-  PageJsonParser sized(body.text.size());
-  simdjson::dom::element root;
-  const bool parsed = checker_parses(sized, body.text, has_padding(body.text), root);
-  if (body.member.empty()) return parsed ? value_of(root) : read_page_json(body.text);
-  // Only text the checker took is kept with a member name; the last of a repeated one counts.
-  std::optional<simdjson::dom::element> member;
-  simdjson::dom::object object;
-  if (parsed && root.get(object) == simdjson::SUCCESS) {
-    for (const auto field : object) {
-      if (field.key == body.member) member = field.value;
-    }
-  }
-  if (!member) return make_error("the call's JSON has no member " + body.member);
-  return value_of(*member);
 }
 
 }  // namespace capsule::bridge

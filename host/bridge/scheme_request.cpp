@@ -1,7 +1,5 @@
 #include "host/bridge/scheme_request.hpp"
 
-#include <optional>
-
 #include "base/text.hpp"
 #include "host/bridge/decimal_u32.hpp"
 #include "host/bridge/media_type.hpp"
@@ -49,13 +47,9 @@ Result<std::string> content_type(const HttpHeaders& headers) {
   return std::move(*essence);
 }
 
-Result<InvokeBody> parse_body(const std::string& type, std::string&& body) {
-  if (type == kOctetStream) return InvokeBody{RawBody{std::move(body)}};
-  if (type == kJson) {
-    if (body.empty()) return InvokeBody{nlohmann::json::object()};
-    if (auto checked = check_page_json(body); !checked) return checked.error();
-    return InvokeBody{UnreadJson{std::move(body), {}}};
-  }
+Result<BodyKind> body_kind(const std::string& type) {
+  if (type == kOctetStream) return BodyKind::raw;
+  if (type == kJson) return BodyKind::json;
   return make_error("content type " + type + " is not implemented");
 }
 
@@ -72,36 +66,44 @@ std::string command_from_url(std::string_view url) {
   return utf8_lossy(percent_decode(url));
 }
 
-Result<InvokeRequest> parse_scheme_request(HttpRequest request) {
-  InvokeRequest out;
-  out.cmd = command_from_url(request.url);
+Result<SchemeCall> parse_scheme_head(HttpRequest head) {
+  SchemeCall out;
+  out.request.cmd = command_from_url(head.url);
 
-  auto type = content_type(request.headers);
+  auto type = content_type(head.headers);
   if (!type) return type.error();
 
-  auto key = text_header(request.headers, "Shell-Invoke-Key");
+  auto key = text_header(head.headers, "Shell-Invoke-Key");
   if (!key) return key.error();
-  out.invoke_key = std::string(*key);
+  out.request.invoke_key = std::string(*key);
 
-  const auto origin = request.headers.get("Origin");
+  const auto origin = head.headers.get("Origin");
   if (!origin) return make_error("missing Origin header");
   if (!is_header_text(*origin)) return make_error("Origin header value must be a string");
   auto url = parse_caller_url(*origin);
   if (!url) return make_error("Origin header is not a valid URL");
-  out.url = std::move(*url);
+  out.request.url = std::move(*url);
 
-  auto callback = callback_header(request.headers, "Shell-Callback");
+  auto callback = callback_header(head.headers, "Shell-Callback");
   if (!callback) return callback.error();
-  out.callback = *callback;
-  auto error = callback_header(request.headers, "Shell-Error");
+  out.request.callback = *callback;
+  auto error = callback_header(head.headers, "Shell-Error");
   if (!error) return error.error();
-  out.error = *error;
+  out.request.error = *error;
 
-  auto body = parse_body(*type, std::move(request.body));
-  if (!body) return body.error();
-  out.body = std::move(*body);
-  out.headers = std::move(request.headers);
+  auto kind = body_kind(*type);
+  if (!kind) return kind.error();
+  out.body = *kind;
+  out.request.headers = std::move(head.headers);
   return out;
+}
+
+Result<InvokeBody> parse_scheme_body(BodyKind kind, std::string body) {
+  if (kind == BodyKind::raw) return InvokeBody{RawBody{std::move(body)}};
+  if (body.empty()) body = "{}";
+  auto document = parse_page_json(body);
+  if (!document) return document.error();
+  return InvokeBody{std::move(*document)};
 }
 
 }  // namespace capsule::bridge

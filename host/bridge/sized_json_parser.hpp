@@ -8,12 +8,13 @@
 namespace capsule::bridge {
 
 // A parser for text of a given size that nests at most `max_depth` deep (objects count one
-// level more than arrays do). Up to 16 MiB it is the thread's own, which keeps its buffers
-// (about fifteen times its capacity, mostly never touched) between calls: fresh buffers for
-// every large text cost more in page faults than the parse itself. The thread's parser grows
-// for larger text and goes back to 64 KiB with the next text that fits that, so what a large
-// text needed is held only while large texts keep coming. Longer text gets a parser of its
-// own, freed with this object.
+// level more than arrays do). Up to 16 MiB it is the thread's own, which keeps its working
+// buffers (several times its capacity, mostly never touched) between calls: fresh buffers for
+// every large text cost more in page faults than the parse itself. The documents it parses
+// into are the calls' own; it never holds one a plugin sees. The thread's parser grows for
+// larger text and goes back to 64 KiB with the next text that fits that, so what a large text
+// needed is held only while large texts keep coming. Longer text gets a parser of its own,
+// freed with this object.
 template <std::size_t max_depth>
 class SizedJsonParser {
  public:
@@ -35,7 +36,7 @@ class SizedJsonParser {
     thread_local bool ready = false;
     if (size_ <= kUsualCapacity) {
       if (!ready || kept.capacity() != kUsualCapacity) {
-        // A fresh parser: the one that grew also holds a document and a copy of text as large.
+        // A fresh parser: the one that grew also holds a copy of text as large.
         kept = simdjson::dom::parser();
         ready = kept.allocate(kUsualCapacity, max_depth) == simdjson::SUCCESS;
       }

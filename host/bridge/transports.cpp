@@ -15,20 +15,16 @@ std::string console_error_script(std::string_view message) {
   return "console.error(" + json_value::quote(message) + ")";
 }
 
-constexpr std::size_t kIpcBodyLimit = std::size_t{64} << 20;
+HttpResponse body_refusal(platform::BodyFailure failure) {
+  return failure == platform::BodyFailure::too_large
+             ? scheme_text_response(413, "the request body is larger than 64 MiB")
+             : scheme_text_response(400, "the request body could not be read");
+}
 
 }  // namespace
 
-platform::BodyRule ipc_body_rule() {
-  return {"POST", kIpcBodyLimit, [](platform::BodyFailure failure) {
-            return failure == platform::BodyFailure::too_large
-                       ? scheme_text_response(413, "the request body is larger than 64 MiB")
-                       : scheme_text_response(400, "the request body could not be read");
-          },
-          kPageJsonCheckSpare};
-}
-
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
+                           std::unique_ptr<platform::RequestBody> body,
                            std::shared_ptr<WebviewHandle> webview,
                            platform::SchemeResponder responder) {
   if (request.method == "OPTIONS") {
@@ -46,15 +42,29 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
     responder.respond(scheme_text_response(500, "failed to acquire webview reference"));
     return;
   }
-  auto parsed = parse_scheme_request(std::move(request));
-  if (!parsed) {
-    responder.respond(scheme_text_response(500, parsed.error().message));
+  auto head = parse_scheme_head(std::move(request));
+  if (!head) {
+    responder.respond(scheme_text_response(500, head.error().message));
     return;
   }
-  dispatcher.dispatch(std::move(*parsed), std::move(webview),
-                      [responder = std::move(responder)](InvokeResponse response) {
-                        responder.respond(scheme_reply(std::move(response)));
-                      });
+  auto admitted = dispatcher.admit(std::move(head->request), std::move(webview),
+                                   [responder](InvokeResponse response) {
+                                     responder.respond(scheme_reply(std::move(response)));
+                                   });
+  if (!admitted) return;
+  // The reader's callback is copied; the call, with its document to come, is not.
+  auto waiting = std::make_shared<AdmittedCall>(std::move(*admitted));
+  body->read(kIpcBodyLimit, kPageJsonSpare,
+             [&dispatcher, waiting, kind = head->body,
+              responder = std::move(responder)](platform::BodyOutcome outcome) {
+               if (outcome.failure) return responder.respond(body_refusal(*outcome.failure));
+               auto parsed = parse_scheme_body(kind, std::move(outcome.body));
+               if (!parsed) {
+                 return responder.respond(scheme_text_response(500, parsed.error().message));
+               }
+               waiting->call.request.body = std::move(*parsed);
+               dispatcher.run(std::move(*waiting));
+             });
 }
 
 void handle_script_message(const Dispatcher& dispatcher, std::string message,
@@ -66,7 +76,7 @@ void handle_script_message(const Dispatcher& dispatcher, std::string message,
     (void)webview->evaluate_script(console_error_script(caller.error().message));
     return;
   }
-  auto parsed = parse_script_message(std::move(message), std::move(*caller));
+  auto parsed = parse_script_message(message, std::move(*caller));
   if (!parsed) {
     // The page is told in its console; if it is gone, no one is left to tell.
     (void)webview->evaluate_script(console_error_script(parsed.error().message));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -15,13 +16,15 @@ inline constexpr std::string_view kIpcScheme = "ipc";
 inline constexpr std::string_view kIpcMessageHandler = "ipc";
 
 // Only POST requests to the scheme carry a call, in a body of at most 64 MiB.
-platform::BodyRule ipc_body_rule();
+inline constexpr std::size_t kIpcBodyLimit = std::size_t{64} << 20;
 
 // A request of the ipc scheme. `webview` is null when the requesting web view
-// is gone. The request is answered before this returns or later from a worker
-// thread; a call with a wrong invoke key is dropped, and its responder then
-// finishes it with a network error.
+// is gone. The call is judged from the request's head: the body of an admitted call is read,
+// and that of any other is let go unread. The request is answered before this returns, once
+// its body has come, or later from a worker thread; a call with a wrong invoke key is
+// dropped, and its responder then finishes it with a network error.
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
+                           std::unique_ptr<platform::RequestBody> body,
                            std::shared_ptr<WebviewHandle> webview,
                            platform::SchemeResponder responder);
 

@@ -8,8 +8,8 @@
 
 // Answers one custom scheme of one web view: each task becomes an HttpRequest for the host's
 // handler, and its SchemeResponder's answer goes back to the task on the main thread, unless
-// WebKit stopped the task meanwhile (using a stopped task raises an exception). The scheme's
-// body rule decides which requests bring their body, read off the main thread.
+// WebKit stopped the task meanwhile (using a stopped task raises an exception). A body is read
+// off the main thread when the handler asks for it, and never otherwise.
 @interface CapsuleSchemeHandler : NSObject <WKURLSchemeHandler>
 - (instancetype)initWithScheme:(capsule::platform::CustomScheme)scheme;
 @end

@@ -3,8 +3,8 @@
 #include "platform/appkit/scheme_handler.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -21,7 +21,7 @@ using capsule::platform::appkit::utf8;
 using capsule::HttpRequest;
 using capsule::HttpResponse;
 using capsule::platform::BodyFailure;
-using capsule::platform::BodyRule;
+using capsule::platform::BodyOutcome;
 using capsule::platform::SchemeHandler;
 
 // A task WebKit gave us, until it is finished or stopped. Main thread only.
@@ -39,19 +39,14 @@ struct TaskState {
   }
 };
 
-struct BodyOutcome {
-  std::string body;  // complete when there is no failure
-  std::optional<BodyFailure> failure;
-};
-
 // The body as WebKit hands it over: in one piece for a fetch with a body, else as a stream,
-// read no further than one byte past `limit`, with the rule's spare capacity after it. Blocks:
-// called off the main thread.
-BodyOutcome read_body(NSURLRequest* request, std::size_t limit, std::size_t spare) {
+// read no further than one byte past `limit`, with `room_after` bytes of capacity after it.
+// Blocks: called off the main thread.
+BodyOutcome read_body(NSURLRequest* request, std::size_t limit, std::size_t room_after) {
   BodyOutcome outcome;
   if (NSData* data = [request HTTPBody]) {
     if ([data length] > limit) return {{}, BodyFailure::too_large};
-    outcome.body.reserve([data length] + spare);
+    outcome.body.reserve([data length] + room_after);
     outcome.body.assign(static_cast<const char*>([data bytes]), [data length]);
     return outcome;
   }
@@ -73,7 +68,7 @@ BodyOutcome read_body(NSURLRequest* request, std::size_t limit, std::size_t spar
     outcome.body.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(read));
   }
   [stream close];
-  if (!outcome.failure) outcome.body.reserve(outcome.body.size() + spare);
+  if (!outcome.failure) outcome.body.reserve(outcome.body.size() + room_after);
   return outcome;
 }
 
@@ -145,59 +140,55 @@ class TaskRequest final : public capsule::platform::SchemeRequest {
   std::shared_ptr<TaskState> state_;
 };
 
-// What a task needs of its scheme while its body is read: shared, as the handler object may go
-// meanwhile.
-struct Scheme {
-  SchemeHandler handler;
-  std::optional<BodyRule> body;
-};
-
 // What waits for a body: it travels to the reading thread and back by a plain pointer, so that
 // the task's last reference always goes on the main thread.
-struct WaitingRequest {
-  std::shared_ptr<const Scheme> scheme;
+struct WaitingBody {
   std::shared_ptr<TaskState> state;
-  HttpRequest head;
+  std::function<void(BodyOutcome)> done;
 };
 
-// Hands the request to the handler once its body is read, on the main thread; a task WebKit
-// stopped meanwhile is dropped. A body that could not be read gets the rule's refusal.
-void read_then_handle(std::unique_ptr<WaitingRequest> waiting) {
-  NSURLRequest* request = [[waiting->state->task request] retain];
-  const std::size_t limit = waiting->scheme->body->limit;
-  const std::size_t spare = waiting->scheme->body->spare;
-  WaitingRequest* carried = waiting.release();
-  dispatch_async(dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0), ^{
-    @autoreleasepool {
-      BodyOutcome outcome = read_body(request, limit, spare);
-      [request release];
-      // A task runs once; std::function would not take the pointer's owner.
-      capsule::platform::post_to_main_thread([carried, outcome = std::move(outcome)]() mutable {
-        const std::unique_ptr<WaitingRequest> waiting(carried);
-        if (!waiting->state->live) return;
-        capsule::platform::SchemeResponder responder(std::make_unique<TaskRequest>(waiting->state));
-        const Scheme& scheme = *waiting->scheme;
-        if (outcome.failure) return responder.respond(scheme.body->refusal(*outcome.failure));
-        waiting->head.body = std::move(outcome.body);
-        scheme.handler(std::move(waiting->head), std::move(responder));
-      });
-    }
-  });
-}
+// A task's body, read when the handler asks for it; `done` runs on the main thread, unless
+// WebKit stopped the task meanwhile.
+class TaskBody final : public capsule::platform::RequestBody {
+ public:
+  explicit TaskBody(std::shared_ptr<TaskState> state) : state_(std::move(state)) {}
+  ~TaskBody() override {
+    capsule::platform::post_to_main_thread([state = std::move(state_)] {});
+  }
+
+  void read(std::size_t limit, std::size_t room_after,
+            std::function<void(BodyOutcome)> done) override {
+    if (!state_->live) return;
+    NSURLRequest* request = [[state_->task request] retain];
+    WaitingBody* carried = new WaitingBody{state_, std::move(done)};
+    dispatch_async(dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0), ^{
+      @autoreleasepool {
+        BodyOutcome outcome = read_body(request, limit, room_after);
+        [request release];
+        // A task runs once; std::function would not take the pointer's owner.
+        capsule::platform::post_to_main_thread([carried, outcome = std::move(outcome)]() mutable {
+          const std::unique_ptr<WaitingBody> waiting(carried);
+          if (waiting->state->live) waiting->done(std::move(outcome));
+        });
+      }
+    });
+  }
+
+ private:
+  std::shared_ptr<TaskState> state_;
+};
 
 }  // namespace
 
 @implementation CapsuleSchemeHandler {
-  std::shared_ptr<const Scheme> _scheme;
+  SchemeHandler _handler;
   // The tasks by identity, so that a stop reaches the right one. The responder holds each
   // task's state until it is answered; an expired entry is a finished task.
   std::unordered_map<void*, std::weak_ptr<TaskState>> _states;
 }
 
 - (instancetype)initWithScheme:(capsule::platform::CustomScheme)scheme {
-  if ((self = [super init]))
-    _scheme =
-        std::make_shared<const Scheme>(Scheme{std::move(scheme.handler), std::move(scheme.body)});
+  if ((self = [super init])) _handler = std::move(scheme.handler);
   return self;
 }
 
@@ -205,15 +196,9 @@ void read_then_handle(std::unique_ptr<WaitingRequest> waiting) {
   std::erase_if(_states, [](const auto& entry) { return entry.second.expired(); });
   auto state = std::make_shared<TaskState>(task);
   _states[static_cast<void*>(task)] = state;
-  const std::shared_ptr<const Scheme> scheme = _scheme;
   capsule::platform::guarded([&] {
-    HttpRequest head = request_of(task);
-    if (scheme->body && head.method == scheme->body->method) {
-      return read_then_handle(
-          std::make_unique<WaitingRequest>(WaitingRequest{scheme, state, std::move(head)}));
-    }
-    scheme->handler(std::move(head),
-                    capsule::platform::SchemeResponder(std::make_unique<TaskRequest>(state)));
+    _handler(request_of(task), std::make_unique<TaskBody>(state),
+             capsule::platform::SchemeResponder(std::make_unique<TaskRequest>(state)));
   });
 }
 

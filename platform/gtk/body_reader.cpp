@@ -20,7 +20,7 @@ constexpr std::size_t kRead = 256 * 1024;
 struct BodyRead {
   GObjectRef<GInputStream> stream;
   std::size_t limit = 0;
-  std::size_t spare = 0;
+  std::size_t room_after = 0;
   std::function<void(BodyOutcome)> done;
   std::string body;
   std::size_t size = 0;  // of `body`, the rest is room for the next read
@@ -28,13 +28,13 @@ struct BodyRead {
 
 void on_read(GObject* source, GAsyncResult* result, gpointer data);
 
-// Makes room for the next read, with the spare after it, and gives the read's size. One byte
-// past the limit tells a body that is too long from one that just fits. The string's own
+// Makes room for the next read, with the room asked for after it, and gives the read's size. One
+// byte past the limit tells a body that is too long from one that just fits. The string's own
 // growth doubles its capacity, so a large body is copied about once as it grows.
 std::size_t make_room(BodyRead& read) {
   const std::size_t wanted =
       std::min(read.size == 0 ? kFirstRead : kRead, read.limit - read.size + 1);
-  read.body.resize(read.size + wanted + read.spare);
+  read.body.resize(read.size + wanted + read.room_after);
   return wanted;
 }
 
@@ -50,12 +50,12 @@ void finish(std::unique_ptr<BodyRead> read, std::optional<BodyFailure> failure) 
   BodyOutcome outcome;
   outcome.failure = failure;
   if (!failure) {
-    // Shrinking keeps the capacity, so the spare stays past the end. A body much smaller than
-    // its room (most calls, in the first read's) moves on in a string of its own size, as a
+    // Shrinking keeps the capacity, so the room stays past the end. A body much smaller than
+    // its buffer (most calls, in the first read's) moves on in a string of its own size, as a
     // call may wait a while.
     read->body.resize(read->size);
-    if (read->body.capacity() > 2 * (read->size + read->spare)) {
-      outcome.body.reserve(read->size + read->spare);
+    if (read->body.capacity() > 2 * (read->size + read->room_after)) {
+      outcome.body.reserve(read->size + read->room_after);
       outcome.body.assign(read->body);
     } else {
       outcome.body = std::move(read->body);
@@ -112,11 +112,11 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-void read_body_async(GInputStream* stream, std::size_t limit, std::size_t spare,
+void read_body_async(GInputStream* stream, std::size_t limit, std::size_t room_after,
                      std::function<void(BodyOutcome)> done) {
   auto read = std::make_unique<BodyRead>();
   read->limit = limit;
-  read->spare = spare;
+  read->room_after = room_after;
   read->done = std::move(done);
   if (!stream) return finish(std::move(read), std::nullopt);
   read->stream = GObjectRef<GInputStream>::retain(stream);

@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include "platform/gtk/body_reader.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/main_thread.hpp"
 
@@ -69,6 +70,28 @@ class GtkSchemeRequest final : public SchemeRequest {
   GObjectRef<WebKitURISchemeRequest> request_;
 };
 
+class GtkRequestBody final : public RequestBody {
+ public:
+  GtkRequestBody(WebKitURISchemeRequest* request, std::function<bool()> handler_remains)
+      : request_(GObjectRef<WebKitURISchemeRequest>::retain(request)),
+        handler_remains_(std::move(handler_remains)) {}
+
+  void read(std::size_t limit, std::size_t room_after,
+            std::function<void(BodyOutcome)> done) override {
+    auto stream =
+        GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request_.get()));
+    read_body_async(
+        stream.get(), limit, room_after,
+        [remains = std::move(handler_remains_), done = std::move(done)](BodyOutcome outcome) {
+          if (remains()) done(std::move(outcome));
+        });
+  }
+
+ private:
+  GObjectRef<WebKitURISchemeRequest> request_;
+  std::function<bool()> handler_remains_;
+};
+
 }  // namespace
 
 HttpRequest read_scheme_request(WebKitURISchemeRequest* request) {
@@ -89,6 +112,11 @@ HttpRequest read_scheme_request(WebKitURISchemeRequest* request) {
 
 SchemeResponder scheme_responder(WebKitURISchemeRequest* request) {
   return SchemeResponder(std::make_unique<GtkSchemeRequest>(request));
+}
+
+std::unique_ptr<RequestBody> request_body(WebKitURISchemeRequest* request,
+                                          std::function<bool()> handler_remains) {
+  return std::make_unique<GtkRequestBody>(request, std::move(handler_remains));
 }
 
 }  // namespace capsule::platform::gtk

@@ -3,7 +3,6 @@
 #include <map>
 #include <set>
 
-#include "platform/gtk/body_reader.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/private_folders.hpp"
 #include "platform/gtk/scheme_request.hpp"
@@ -42,22 +41,12 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
     const std::string scheme = static_cast<const char*>(scheme_name);
     const CustomScheme* custom = find_scheme(request, scheme);
     if (!custom) return;
-    HttpRequest head = read_scheme_request(request);
-    if (!custom->body || head.method != custom->body->method) {
-      return custom->handler(std::move(head), responder);
-    }
-    auto stream = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-    read_body_async(stream.get(), custom->body->limit, custom->body->spare,
-                    [request = GObjectRef<WebKitURISchemeRequest>::retain(request), scheme,
-                     head = std::move(head), responder](BodyOutcome outcome) mutable {
-                      // The view may have gone while the body was read.
-                      const CustomScheme* reader = find_scheme(request.get(), scheme);
-                      if (!reader) return;
-                      if (outcome.failure)
-                        return responder.respond(reader->body->refusal(*outcome.failure));
-                      head.body = std::move(outcome.body);
-                      reader->handler(std::move(head), responder);
-                    });
+    // The view may go while the body is read.
+    auto handler_remains = [request = GObjectRef<WebKitURISchemeRequest>::retain(request), scheme] {
+      return find_scheme(request.get(), scheme) != nullptr;
+    };
+    custom->handler(read_scheme_request(request), request_body(request, std::move(handler_remains)),
+                    responder);
   });
 }
 

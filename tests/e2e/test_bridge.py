@@ -123,6 +123,7 @@ OPEN_URL = "plugin:opener|open_url"
 OPEN_URL_REFUSED = refusal("Command plugin:opener|open_url not allowed by ACL")
 NOT_NUMERIC = "Shell-Callback header value must be a numeric string"
 ONLY_POST = failure(405, "only POST and OPTIONS are allowed")
+CHANNEL_FETCH = "plugin:__SHELL_CHANNEL__|fetch"
 WRONG_KEY = "KEY.slice(0, 19) + (KEY[19] === '0' ? '1' : '0')"
 
 
@@ -159,20 +160,26 @@ SCHEME_CASES = [
     ("bytes that are not UTF-8 in the name",
      "settle(fetch('ipc://localhost/%FF', " + valid_request() + ").then(read))",
      refusal("Command \ufffd not found")),
-    ("channel fetch", request("plugin:__SHELL_CHANNEL__|fetch", valid_request()),
+    ("channel fetch", request(CHANNEL_FETCH, valid_request()),
      refusal("missing channel id header")),
-    ("channel fetch, unknown id", request("plugin:__SHELL_CHANNEL__|fetch",
+    ("channel fetch, unknown id", request(CHANNEL_FETCH,
                                           valid_request("'Shell-Channel-Id': '+7'")),
      refusal("data not found")),
     ("bad media type", request(OPEN_URL, valid_request("'Content-Type': 'no type'")),
      failure(500, "unknown content type")),
     ("text body", request(OPEN_URL, valid_request("'Content-Type': 'text/plain'")),
      failure(500, "content type text/plain is not implemented")),
-    ("bad JSON", request(OPEN_URL, valid_request(init="body: '{\"a\": 1,\\n oops}'")),
+    # A call is judged from its head: a refused one's body is never read, an admitted one's is.
+    ("bad JSON, refused", request(OPEN_URL, valid_request(init="body: '{\"a\": 1,\\n oops}'")),
+     OPEN_URL_REFUSED),
+    ("bad JSON, admitted", request(CHANNEL_FETCH, valid_request(
+        init="body: '{\"a\": 1,\\n oops}'")),
      failure(500, re.compile(r"parse error at line 2, column 2"))),
-    ("JSON at the depth limit", request(OPEN_URL, valid_request(
-        init="body: '['.repeat(128) + ']'.repeat(128)")), OPEN_URL_REFUSED),
-    ("JSON nested too deeply", request(OPEN_URL, valid_request(
+    ("JSON at the depth limit", request(CHANNEL_FETCH, valid_request(
+        init="body: '['.repeat(128) + ']'.repeat(128)")), refusal("missing channel id header")),
+    ("JSON nested too deeply, refused", request(OPEN_URL, valid_request(
+        init="body: '['.repeat(100000) + ']'.repeat(100000)")), OPEN_URL_REFUSED),
+    ("JSON nested too deeply, admitted", request(CHANNEL_FETCH, valid_request(
         init="body: '['.repeat(100000) + ']'.repeat(100000)")),
      failure(500, "JSON nests deeper than 128 levels")),
     ("no key", request(OPEN_URL, valid_request("'Shell-Invoke-Key': null")),

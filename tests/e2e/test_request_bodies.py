@@ -1,8 +1,10 @@
-"""Large request bodies to the ipc scheme in the real engine: a body is read only for a POST,
-never past its limit, and the host's memory stays bounded whatever the page sends."""
+"""Large request bodies to the ipc scheme in the real engine: a call is judged from its head, so
+only an admitted call's body is read, never past its limit, and the host's memory stays bounded
+whatever the page sends."""
 
 import json
 import os
+import statistics
 import sys
 import unittest
 
@@ -12,70 +14,102 @@ from harness.service import Service, page
 
 MIB = 1 << 20
 
-# Each request alone, after the test has taken the host's memory; the sizes are in MiB, plus
-# the extra bytes.
+# Each case's requests go out together, after the test has taken the host's memory. `fetch`
+# sends the page's own request with a key that is not the page's; `invoke` goes through the
+# bridge, with the page's key. Each answer is the status and text, or the error.
 SEND = page("", head="""<script>
-const send = async (method, mib, extra) => {
-  const started = performance.now();
-  const body = new Uint8Array(mib * 1048576 + extra);
-  try {
-    const response = await fetch('ipc://localhost/plugin%3Aload%7Cprobe', {
-      method, body,
+const bytes = (mib, extra) => new Uint8Array(mib * 1048576 + extra);
+const ways = {
+  fetch: async (method, command, mib, extra) => {
+    const response = await fetch('ipc://localhost/' + encodeURIComponent(command), {
+      method, body: bytes(mib, extra),
       headers: {'Content-Type': 'application/octet-stream', 'Shell-Invoke-Key': 'x',
                 'Shell-Callback': '1', 'Shell-Error': '2'},
     });
-    return {status: response.status, text: await response.text(),
-            ms: Math.round(performance.now() - started)};
-  } catch (error) {
-    return {error: String(error)};
-  }
+    return {status: response.status, text: await response.text()};
+  },
+  invoke: async (method, command, mib, extra) => {
+    try {
+      await window.__SHELL_INTERNALS__.invoke(command, bytes(mib, extra));
+      return {status: 'answered'};
+    } catch (error) {
+      return {status: 'refused', text: String(error)};
+    }
+  },
 };
+const answer = (promise) => promise.catch((error) => ({error: String(error)}));
 addEventListener('load', async () => {
-  for (const [name, method, mib, extra] of %s) {
-    await fetch('/gate/' + name);
-    await report(name, await send(method, mib, extra));
+  const [name, way, method, command, mib, extra, count, together] = %s;
+  await fetch('/gate/' + name);
+  const answers = [];
+  const send = () => answer(ways[way](method, command, mib, extra));
+  if (together) {
+    for (let i = 0; i < count; i += 1) answers.push(send());
+  } else {
+    for (let i = 0; i < count; i += 1) answers.push(await send());
   }
+  await report(name, await Promise.all(answers));
 });
 </script>""")
 
-CASES = [
-    # name, method, MiB, extra bytes, status, text
-    ("put", "PUT", 256, 0, 405, "only POST and OPTIONS are allowed"),
-    ("post", "POST", 64, 1, 413, "the request body is larger than 64 MiB"),
-    ("post-large", "POST", 256, 0, 413, "the request body is larger than 64 MiB"),
+WRONG_KEY = {"error": "TypeError: Load failed"}
+TOO_LARGE = {"status": "refused", "text": "the request body is larger than 64 MiB"}
+NOT_ALLOWED = {"status": 405, "text": "only POST and OPTIONS are allowed"}
+# name, way, method, command, MiB, extra bytes, how many, all at once; each one's answer
+REFUSALS = [
+    ("put", "fetch", "PUT", "plugin:load|probe", 64, 0, 8, True, NOT_ALLOWED),
+    ("wrong-key", "fetch", "POST", "plugin:load|probe", 64, 0, 8, True, WRONG_KEY),
+    ("refused", "invoke", "POST", "plugin:opener|open_url", 64, 0, 8, True,
+     {"status": "refused", "text": "Command plugin:opener|open_url not allowed by ACL"}),
 ]
+LIMITS = [
+    ("over-the-limit", "invoke", "POST", "plugin:load|probe", 64, 1, 1, True, TOO_LARGE),
+    ("put-large", "fetch", "PUT", "plugin:load|probe", 256, 0, 1, True, NOT_ALLOWED),
+    ("far-over", "invoke", "POST", "plugin:load|probe", 256, 0, 1, True, TOO_LARGE),
+]
+# How many bodies the engine holds at once, and so the peak, varies by a quarter from run to
+# run: the refusals are compared by their medians.
+REPEATS = 3
 SANITIZED = "ASAN_OPTIONS" in os.environ
 
 
 class RequestBodies(unittest.TestCase):
-    def test_large_bodies_are_refused_in_bounded_memory(self):
-        peaks = {}
-        for name, method, mib, extra, status, text in CASES:
-            with self.subTest(name=name):
-                plan = json.dumps([[name, method, mib, extra]])
-                with Service({"/": SEND.replace(b"%s", plan.encode())}) as service, \
-                        App(program=test_host(), args=["load"]) as app:
-                    window = app.wait_window()
-                    pid = app.process.pid
-                    reset_peak(pid)
-                    before, _ = memory_kib(pid)
-                    service.open_gate(name)
-                    answer = service.report(name, timeout=120)
-                    _, peak = memory_kib(pid)
-                    peaks[name] = (peak - before) // 1024
-                    print(f"body figures, {name} ({mib} MiB): {answer.get('ms')} ms, host peak "
-                          f"+{(peak - before) // 1024} MiB", file=sys.stderr)
-                    self.assertEqual((answer.get("status"), answer.get("text")), (status, text),
-                                     answer)
-                    window.close()
-                    self.assertEqual(app.wait()[0], 0)
+    def send(self, case):
+        name, way, method, command, mib, extra, count, together, expected = case
+        plan = json.dumps([name, way, method, command, mib, extra, count, together])
+        with Service({"/": SEND.replace(b"%s", plan.encode())}) as service, \
+                App(program=test_host(), args=["load"]) as app:
+            window = app.wait_window()
+            pid = app.process.pid
+            reset_peak(pid)
+            before, _ = memory_kib(pid)
+            service.open_gate(name)
+            answers = service.report(name, timeout=120)
+            _, peak = memory_kib(pid)
+            grown = (peak - before) // 1024
+            print(f"body figures, {name} ({count} x {mib} MiB): host peak +{grown} MiB",
+                  file=sys.stderr)
+            self.assertEqual(answers, [expected] * count, name)
+            window.close()
+            self.assertEqual(app.wait()[0], 0)
+        return grown
+
+    def test_only_admitted_bodies_are_read_and_never_past_the_limit(self):
+        peaks = {case[0]: [] for case in REFUSALS}
+        for _ in range(REPEATS if not SANITIZED else 1):
+            for case in REFUSALS:
+                peaks[case[0]].append(self.send(case))
+        limits = {case[0]: self.send(case) for case in LIMITS}
         if SANITIZED:
             return
-        # The engine itself holds about two copies of a body while its request lives, and a
-        # little more once the host asks for the body's stream. The host reads none of a PUT's,
-        # and of a POST's no more than the limit and a byte: well short of the whole 256 MiB.
-        self.assertLessEqual(peaks["put"], 2 * 256 + 48, peaks)
-        self.assertLessEqual(peaks["post-large"] - peaks["put"], 3 * 64, peaks)
+        # The engine itself holds copies of a body while its request lives. The host asks for
+        # none of a refused call's body, so eight refused 64 MiB calls cost what eight PUTs do,
+        # where reading them costs some 300 MiB more; of an admitted one it reads no more than
+        # the limit and a byte, well short of the whole 256 MiB.
+        put = statistics.median(peaks["put"])
+        for refused in ("wrong-key", "refused"):
+            self.assertLessEqual(statistics.median(peaks[refused]), put * 1.1 + 64, peaks)
+        self.assertLessEqual(limits["far-over"] - limits["put-large"], 3 * 64, limits)
 
 
 if __name__ == "__main__":

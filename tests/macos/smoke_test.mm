@@ -150,27 +150,27 @@ class Smoke {
     platform::WebViewOptions options;
     options.url = "shell://localhost/";
     options.data_store_name = kBundleIdentifier;
-    options.schemes.push_back({"shell",
-                               [](HttpRequest, platform::SchemeResponder responder) {
+    options.schemes.push_back({"shell", [](HttpRequest, std::unique_ptr<platform::RequestBody>,
+                                           platform::SchemeResponder responder) {
                                  HttpResponse page = response("text/html", kPage);
                                  page.headers.set("Content-Security-Policy",
                                                   "script-src 'unsafe-inline'");
                                  responder.respond(page);
-                               },
-                               std::nullopt});
-    platform::BodyRule body{"POST", kBodyLimit, [](platform::BodyFailure) {
-                              return response("text/plain", "refused");
-                            }};
+                               }});
     options.schemes.push_back(
-        {"ipc",
-         [this](HttpRequest request, platform::SchemeResponder responder) {
-           seen_.posted_body = request.body;
-           HttpResponse answer = response("text/plain", "pong:" + request.body);
-           answer.headers.set("X-Echo", request.method);
-           // Answered from a worker thread, as the host's commands answer.
-           std::thread([responder, answer] { responder.respond(answer); }).detach();
-         },
-         std::move(body)});
+        {"ipc", [this](HttpRequest request, std::unique_ptr<platform::RequestBody> body,
+                       platform::SchemeResponder responder) {
+           body->read(kBodyLimit, 0,
+                      [this, method = request.method, responder](platform::BodyOutcome read) {
+                        if (read.failure)
+                          return responder.respond(response("text/plain", "refused"));
+                        seen_.posted_body = read.body;
+                        HttpResponse answer = response("text/plain", "pong:" + read.body);
+                        answer.headers.set("X-Echo", method);
+                        // Answered from a worker thread, as the host's commands answer.
+                        std::thread([responder, answer] { responder.respond(answer); }).detach();
+                      });
+         }});
     options.message_handlers.push_back({"ipc", [this](std::string text) { on_message(text); }});
     options.main_frame_started = [this] { ++seen_.loads_started; };
     options.main_frame_failed = [this](platform::LoadFailure) {

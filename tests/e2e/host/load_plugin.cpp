@@ -42,11 +42,11 @@ Result<void> LoadPlugin::initialise(bridge::PluginContext& context) {
 void LoadPlugin::invoke(bridge::InvokeCall call) {
   if (call.command == "probe") {
     hits_.fetch_add(1);
-    // Echoed in place: the bridge's reading and writing are what the payload bench measures.
-    static const json kNull;
+    // Echoed where the check left it: the bridge's reading and writing are what the payload
+    // bench measures.
     const bridge::CommandArgs args = call.args();
     auto value = args.optional_value("value");
-    call.reply(value ? bridge::ok_response(*value ? **value : kNull)
+    call.reply(value ? bridge::ok_response(value->value_or(bridge::JsonView::null()))
                      : bridge::error_response(value.error().message));
     return;
   }
@@ -67,7 +67,7 @@ bridge::InvokeResponse LoadPlugin::stream(const bridge::InvokeCall& call) {
   auto messages = args.required<json>("messages");
   if (!messages) return bridge::error_response(messages.error().message);
   if (!messages->is_array()) return bridge::error_response("messages must be an array");
-  auto channel = bridge::Channel::from_argument(**channel_value, call.webview, queue_);
+  auto channel = bridge::Channel::from_argument(*channel_value, call.webview, queue_);
   if (!channel) return bridge::error_response(channel.error().message);
 
   std::lock_guard lock(stream_mutex_);

@@ -109,7 +109,7 @@ TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
 
   const HttpRequest request = listen_request();
   std::promise<std::pair<HttpResponse, std::thread::id>> answered;
-  handle_scheme_request(bridge.dispatcher(), request, webview,
+  handle_scheme_request(bridge.dispatcher(), request, fakes::held_body(request.body), webview,
                         fakes::responder([&answered](HttpResponse response) {
                           answered.set_value({std::move(response), std::this_thread::get_id()});
                         }));
@@ -157,7 +157,7 @@ TEST(Bridge, QuittingWaitsABoundedTimeForACommandThatHangs) {
     ASSERT_TRUE(bridge.add_plugin(std::make_unique<HoldingPlugin>(hold)).ok());
     HttpRequest request = listen_request();
     request.url = "ipc://localhost/plugin%3Ahold%7Con";
-    handle_scheme_request(bridge.dispatcher(), request, webview,
+    handle_scheme_request(bridge.dispatcher(), request, fakes::held_body(request.body), webview,
                           fakes::responder([](HttpResponse) {}));
     hold->started.get_future().wait();
   }
@@ -181,7 +181,7 @@ TEST(Bridge, ListensRacingOnThePoolGetDistinctIds) {
   std::promise<void> all_answered;
   for (int i = 0; i < kCalls; ++i) {
     HttpRequest request = listen_request();
-    handle_scheme_request(bridge.dispatcher(), request, webview,
+    handle_scheme_request(bridge.dispatcher(), request, fakes::held_body(request.body), webview,
                           fakes::responder([&](HttpResponse response) {
                             std::lock_guard lock(mutex);
                             ids.insert(response.body);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/unit/bridge/fake_webview.hpp"
+#include "tests/unit/bridge/json_body.hpp"
 
 namespace capsule::bridge {
 namespace {
@@ -22,7 +23,8 @@ class ChannelTest : public ::testing::Test {
 };
 
 TEST_F(ChannelTest, ChannelIdsFromArguments) {
-  const auto made = Channel::from_argument(json("__CHANNEL__:+42"), webview_, queue_);
+  const JsonDocument argument = fakes::json_body("__CHANNEL__:+42");
+  const auto made = Channel::from_argument(argument.value(), webview_, queue_);
   ASSERT_TRUE(made.ok());
   EXPECT_EQ(made->id(), 42u);
 
@@ -40,7 +42,8 @@ TEST_F(ChannelTest, ChannelIdsFromArguments) {
        R"(invalid channel value `{"id":1}`, expected a string in the `__CHANNEL__:ID` format)"},
   };
   for (const auto& c : cases) {
-    const auto parsed = Channel::from_argument(c.value, webview_, queue_);
+    const JsonDocument value = fakes::json_body(c.value);
+    const auto parsed = Channel::from_argument(value.value(), webview_, queue_);
     ASSERT_FALSE(parsed.ok()) << c.value;
     EXPECT_EQ(parsed.error().message, c.reason);
   }

@@ -3,28 +3,36 @@
 #include <gtest/gtest.h>
 
 #include "host/bridge/event_target.hpp"
+#include "tests/unit/bridge/json_body.hpp"
 
 namespace capsule::bridge {
 namespace {
 
+using fakes::json_body;
 using nlohmann::json;
 
 TEST(CommandArgs, ReadsTopLevelKeysByType) {
-  const InvokeBody body = json{{"event", "e"},
-                               {"handler", 7},
-                               {"target", {{"kind", "Window"}, {"label", "main"}}},
-                               {"payload", nullptr}};
+  const InvokeBody body = json_body({{"event", "e"},
+                                     {"handler", 7},
+                                     {"target", {{"kind", "Window"}, {"label", "main"}}},
+                                     {"payload", nullptr},
+                                     {"list", {1, {{"b", 2}, {"a", 1}}}}});
   const CommandArgs args("listen", body);
   EXPECT_EQ(*args.required<std::string>("event"), "e");
   EXPECT_EQ(*args.required<std::uint32_t>("handler"), 7u);
   EXPECT_EQ(*args.required<EventTarget>("target"), EventTarget::window("main"));
   EXPECT_FALSE(args.optional<json>("payload")->has_value());
   EXPECT_FALSE(args.optional<json>("absent")->has_value());
+  EXPECT_FALSE(args.optional_value("payload")->has_value());
   EXPECT_EQ(**args.optional<std::string>("event"), "e");
+  // As a value to keep, or as a view to write as it stands.
+  EXPECT_EQ(*args.required<json>("list"), json::parse(R"([1,{"a":1,"b":2}])"));
+  EXPECT_EQ(args.required<JsonView>("list")->to_json(), R"([1,{"a":1,"b":2}])");
+  EXPECT_EQ(args.value("target")->to_json(), R"({"kind":"Window","label":"main"})");
 }
 
 TEST(CommandArgs, TheFourArgumentErrors) {
-  const InvokeBody body = json{{"handler", "seven"}, {"id", -1}, {"big", 4294967296}};
+  const InvokeBody body = json_body({{"handler", "seven"}, {"id", -1}, {"big", 4294967296}});
   const CommandArgs args("listen", body);
   EXPECT_EQ(args.required<std::string>("event").error().message,
             "command listen missing required key event");
@@ -50,7 +58,7 @@ TEST(CommandArgs, TheFourArgumentErrors) {
 }
 
 TEST(CommandArgs, APayloadThatIsNotAnObjectHasNoKeys) {
-  const InvokeBody body = json::array({1, 2});
+  const InvokeBody body = json_body(json::array({1, 2}));
   const CommandArgs args("emit", body);
   EXPECT_EQ(args.required<std::string>("event").error().message,
             "command emit missing required key event");

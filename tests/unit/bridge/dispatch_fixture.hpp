@@ -14,6 +14,7 @@
 #include "host/bridge/dispatcher.hpp"
 #include "host/bridge/plugin_registry.hpp"
 #include "tests/unit/bridge/fake_webview.hpp"
+#include "tests/unit/bridge/json_body.hpp"
 
 namespace capsule::bridge::fakes {
 
@@ -28,13 +29,15 @@ class ProbePlugin final : public Plugin {
   void invoke(InvokeCall call) override {
     grants_seen = call.grants.size();
     headers_seen = call.request.headers;
-    body_seen = call.request.body;
+    const auto* json = std::get_if<JsonDocument>(&call.request.body);
+    body_seen = json ? json->value().to_json() : std::get<RawBody>(call.request.body).bytes;
     call.reply(ok_response("ran"));
   }
 
   std::optional<std::size_t> grants_seen;
   HttpHeaders headers_seen;
-  std::optional<InvokeBody> body_seen;
+  // The JSON text or the bytes of the body.
+  std::optional<std::string> body_seen;
 };
 
 // Grants `commands` to every window "main", local or remote.
@@ -53,14 +56,14 @@ inline acl::PermissionSet granting(std::initializer_list<const char*> commands,
   return std::move(*set);
 }
 
-inline InvokeRequest request(std::string cmd, nlohmann::json body = nlohmann::json::object(),
+inline InvokeRequest request(std::string cmd, const nlohmann::json& body = nlohmann::json::object(),
                              std::string origin = "https://capsule.example") {
   InvokeRequest out;
   out.cmd = std::move(cmd);
   out.callback = 1;
   out.error = 2;
   out.url = *parse_url(origin);
-  out.body = std::move(body);
+  out.body = json_body(body);
   out.invoke_key = kKey;
   return out;
 }

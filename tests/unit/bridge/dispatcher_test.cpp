@@ -218,24 +218,32 @@ TEST_F(GrantingDispatch, RawPayloadsCannotCarryKeyedArguments) {
             "command emit expected a value for key event but the IPC call used a bytes payload");
 }
 
-TEST_F(GrantingDispatch, JsonTextIsReadForAnAdmittedCallOnly) {
-  InvokeRequest admitted = request("plugin:probe|run");
-  admitted.body = UnreadJson{R"({"a":[1,"b"]})", {}};
-  EXPECT_EQ(ok_json_of(call(std::move(admitted))), "\"ran\"");
-  ASSERT_TRUE(probe_->body_seen);
-  EXPECT_EQ(std::get<json>(*probe_->body_seen), json::parse(R"({"a":[1,"b"]})"));
+TEST_F(GrantingDispatch, APluginSeesTheBodyItsCallCarried) {
+  EXPECT_EQ(ok_json_of(call(request("plugin:probe|run", {{"b", {1, "two"}}, {"a", nullptr}}))),
+            "\"ran\"");
+  EXPECT_EQ(probe_->body_seen, R"({"a":null,"b":[1,"two"]})");
+  InvokeRequest raw = request("plugin:probe|run");
+  raw.body = RawBody{std::string("\0\xFF", 2)};
+  EXPECT_EQ(ok_json_of(call(std::move(raw))), "\"ran\"");
+  EXPECT_EQ(probe_->body_seen, std::string("\0\xFF", 2));
+}
 
-  // A refused call is answered without its text being read; text that is no JSON after all
-  // is answered with the reader's error and reaches no plugin.
-  probe_->body_seen.reset();
-  InvokeRequest refused = request("plugin:opener|open_url");
-  refused.body = UnreadJson{"not read", {}};
-  EXPECT_EQ(error_of(call(std::move(refused))),
-            "Command plugin:opener|open_url not allowed by ACL");
-  InvokeRequest broken = request("plugin:probe|run");
-  broken.body = UnreadJson{"[1,", {}};
-  EXPECT_NE(error_of(call(std::move(broken))).find("parse error"), std::string::npos);
+// The verdict comes from the head: a refused call comes back answered, an admitted one comes
+// back to be run once its body is there.
+TEST_F(GrantingDispatch, TheVerdictComesBeforeTheBody) {
+  std::optional<InvokeResponse> reply;
+  const auto keep = [&reply](InvokeResponse response) { reply = std::move(response); };
+  EXPECT_FALSE(dispatcher_.admit(request("plugin:opener|open_url"), webview_, keep));
+  EXPECT_EQ(error_of(reply), "Command plugin:opener|open_url not allowed by ACL");
+  reply.reset();
+  auto admitted = dispatcher_.admit(request("plugin:probe|run"), webview_, keep);
+  ASSERT_TRUE(admitted);
+  EXPECT_FALSE(reply);
   EXPECT_FALSE(probe_->body_seen);
+  admitted->call.request.body = fakes::json_body({{"late", true}});
+  dispatcher_.run(std::move(*admitted));
+  EXPECT_EQ(ok_json_of(reply), "\"ran\"");
+  EXPECT_EQ(probe_->body_seen, R"({"late":true})");
 }
 
 class ManifestDispatch : public DispatchFixture {

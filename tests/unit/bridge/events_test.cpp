@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "host/bridge/event_name.hpp"
+#include "host/bridge/page_json.hpp"
 #include "tests/unit/bridge/fake_webview.hpp"
+#include "tests/unit/bridge/json_body.hpp"
 
 namespace capsule::bridge {
 namespace {
@@ -27,11 +29,19 @@ TEST(EventName, AllowsUnicodeLettersAndDigitsAndFourMarks) {
   }
 }
 
+// The target a page's value names, or why it names none.
+Result<EventTarget> target_of(const json& value) {
+  const JsonDocument document = fakes::json_body(value);
+  return parse_event_target(document.value());
+}
+
 TEST(EventTarget, ParsesTheTaggedForm) {
-  EXPECT_EQ(*parse_event_target(json{{"kind", "Any"}}), EventTarget::any());
-  EXPECT_EQ(*parse_event_target(json{{"kind", "App"}, {"label", "ignored"}}), EventTarget::app());
-  EXPECT_EQ(*parse_event_target(json{{"kind", "WebviewWindow"}, {"label", "main"}}),
+  EXPECT_EQ(*target_of({{"kind", "Any"}}), EventTarget::any());
+  EXPECT_EQ(*target_of({{"kind", "App"}, {"label", "ignored"}}), EventTarget::app());
+  EXPECT_EQ(*target_of({{"kind", "WebviewWindow"}, {"label", "main"}}),
             EventTarget::webview_window("main"));
+  EXPECT_EQ(*target_of(json::parse(R"({"kind":"Any","kind":"Window","label":"a","label":"b"})")),
+            EventTarget::window("b"));
 
   struct Case {
     json value;
@@ -44,12 +54,13 @@ TEST(EventTarget, ParsesTheTaggedForm) {
        "unknown variant `any`, expected one of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, "
        "`WebviewWindow`"},
       {json{{"label", "main"}}, "missing field `kind`"},
+      {json{{"kind", 1}}, "invalid type: integer `1`, expected variant identifier"},
       {json{{"kind", "Window"}}, "missing field `label`"},
       {json{{"kind", "Window"}, {"label", 3}}, "invalid type: integer `3`, expected a string"},
       {json("Any"), "invalid type: string \"Any\", expected internally tagged enum EventTarget"},
   };
   for (const auto& c : cases) {
-    const auto parsed = parse_event_target(c.value);
+    const auto parsed = target_of(c.value);
     ASSERT_FALSE(parsed.ok()) << c.value;
     EXPECT_EQ(parsed.error().message, c.reason);
   }
@@ -121,6 +132,19 @@ TEST_F(EmissionTest, EmitReachesEveryListenerOfTheEvent) {
   EXPECT_EQ(other_->scripts(), std::vector<std::string>{delivery_script("e", R"({"x":1})", {3})});
 }
 
+// A page's payload goes out as the text of its value, written from the view as it stands.
+TEST_F(EmissionTest, APagesPayloadIsWrittenFromItsView) {
+  listen("main", "e", EventTarget::any(), 1);
+  listen("main", "e", EventTarget::window("main"), 2);
+  const auto payload = parse_page_json(R"({"b":1e21,"a":"\u001f","b":2})");
+  ASSERT_TRUE(events_.emit("e", payload->value()).ok());
+  ASSERT_TRUE(events_.emit_to(EventTarget::window("main"), "e", payload->value()).ok());
+  EXPECT_EQ(events_.emit("bad name", payload->value()).error().message, kInvalidEventName);
+  const std::string text = R"({"a":"\u001f","b":2})";
+  EXPECT_EQ(main_->scripts(), (std::vector<std::string>{delivery_script("e", text, {1, 2}),
+                                                        delivery_script("e", text, {1, 2})}));
+}
+
 TEST_F(EmissionTest, EmitToSelectsByTargetAndStillTellsListeningWebviews) {
   listen("main", "e", EventTarget::window("main"), 1);
   listen("main", "e", EventTarget::webview_window("main"), 2);
@@ -144,11 +168,14 @@ TEST_F(EmissionTest, FilterAndListenerQueries) {
   EXPECT_EQ(main_->scripts(),
             std::vector<std::string>{delivery_script("shell://close-requested", "null", {1})});
 
-  EXPECT_TRUE(events_.page_listeners().has_listener("main", "shell://close-requested", window_filter));
-  EXPECT_FALSE(events_.page_listeners().has_listener("other", "shell://close-requested", window_filter));
+  EXPECT_TRUE(
+      events_.page_listeners().has_listener("main", "shell://close-requested", window_filter));
+  EXPECT_FALSE(
+      events_.page_listeners().has_listener("other", "shell://close-requested", window_filter));
   EXPECT_FALSE(events_.page_listeners().has_listener("main", "shell://resize", window_filter));
   events_.page_listeners().remove("shell://close-requested", 1);
-  EXPECT_FALSE(events_.page_listeners().has_listener("main", "shell://close-requested", window_filter));
+  EXPECT_FALSE(
+      events_.page_listeners().has_listener("main", "shell://close-requested", window_filter));
 }
 
 TEST_F(EmissionTest, UnlistenRemovesTheIdFromEveryWebview) {

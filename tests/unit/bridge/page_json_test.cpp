@@ -34,7 +34,8 @@ TEST(PageJson, NestingIsLimitedTo128Levels) {
     const auto parsed = parse_page_json(nested(c.depth, c.objects));
     ASSERT_EQ(parsed.ok(), c.accepted) << label;
     if (c.accepted) {
-      EXPECT_EQ(parsed->dump(), nlohmann::json::parse(nested(c.depth, c.objects)).dump()) << label;
+      EXPECT_EQ(parsed->value().to_json(), nlohmann::json::parse(nested(c.depth, c.objects)).dump())
+          << label;
     } else {
       EXPECT_EQ(parsed.error().message, kTooDeep) << label;
     }
@@ -61,8 +62,19 @@ TEST(PageJson, OtherFailuresAreTheReadersMessages) {
       << overflow.error().message;
 }
 
-// The check agrees with the reader on each text, and gives the reader's error.
-TEST(PageJson, CheckingAgreesWithReading) {
+// What the reader says of text it refuses.
+std::string reader_error(const std::string& text) {
+  try {
+    [[maybe_unused]] const auto value = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    return e.what();
+  }
+  return "<accepted>";
+}
+
+// The parse takes what the reader takes, read in place or through a copy, and gives the
+// reader's error for the rest.
+TEST(PageJson, TakesWhatTheReaderTakes) {
   const std::string cases[] = {
       "{\"a\":[1,2.5,-0,1E+2,true,null,\"\\ud83d\\ude00\"]}",
       " [] ",
@@ -83,23 +95,25 @@ TEST(PageJson, CheckingAgreesWithReading) {
       "\"\xED\xA0\x80\"",
       std::string("\"a\0b\"", 5),
       "{\n  \"a\": 1,\n  oops\n}",
-      nested(129, false),
       // Larger than the thread's kept parser.
       "[\"" + std::string(3 << 20, 'x') + "\"]",
       "[\"" + std::string(3 << 20, 'x') + "]",
   };
   for (const std::string& text : cases) {
     const std::string label = text.substr(0, 40);
-    const auto read = parse_page_json(text);
-    const auto checked = check_page_json(text);
-    ASSERT_EQ(checked.ok(), read.ok()) << label;
-    // Checked in place, with text of another meaning in the spare capacity.
+    const std::string error = reader_error(text);
+    // In place, with text of another meaning in the spare capacity.
     std::string spacious = text;
-    spacious.resize(text.size() + 64, '[');
+    spacious.resize(text.size() + kPageJsonSpare, '[');
     spacious.resize(text.size());
-    EXPECT_EQ(check_page_json(spacious).ok(), read.ok()) << label;
-    if (!read.ok()) {
-      EXPECT_EQ(checked.error().message, read.error().message) << label;
+    for (const std::string* form : {&text, const_cast<const std::string*>(&spacious)}) {
+      const auto parsed = parse_page_json(*form);
+      ASSERT_EQ(parsed.ok(), error == "<accepted>") << label;
+      if (parsed) {
+        EXPECT_EQ(parsed->value().to_value(), nlohmann::json::parse(text)) << label;
+      } else {
+        EXPECT_EQ(parsed.error().message, error) << label;
+      }
     }
   }
 }
@@ -113,50 +127,25 @@ TEST(PageJson, ValuesAreTheReaders) {
       "\"\\u00e9\\ud83d\\ude00\\u0000\\n\"", " {\"b\": [1, -1, 1.5], \"a\": {\"a\": 1, \"a\": 2}} ",
   };
   for (const std::string& text : cases) {
-    const auto read = parse_page_json(text);
-    ASSERT_TRUE(read.ok()) << text;
+    const auto parsed = parse_page_json(text);
+    ASSERT_TRUE(parsed.ok()) << text;
+    const nlohmann::json read = parsed->value().to_value();
     const nlohmann::json expected = nlohmann::json::parse(text);
-    EXPECT_EQ(read->dump(), expected.dump()) << text;
-    EXPECT_EQ(read->type(), expected.type()) << text;
-    if (read->is_object() && read->contains("b")) {
+    EXPECT_EQ(read.dump(), expected.dump()) << text;
+    EXPECT_EQ(read.type(), expected.type()) << text;
+    if (read.is_object() && read.contains("b")) {
       for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ((*read)["b"][i].type(), expected["b"][i].type()) << text;
+        EXPECT_EQ(read["b"][i].type(), expected["b"][i].type()) << text;
       }
     }
   }
-  // Longer than the thread's parser keeps: a parser of its own, alive while the value is built.
+  // Longer than the thread's parser keeps: a parser of its own, its document the call's.
   const std::string longest = "[\"" + std::string(17 << 20, 'x') + "\",1]";
-  EXPECT_EQ(parse_page_json(longest)->dump(), longest);
+  EXPECT_EQ(parse_page_json(longest)->value().to_json(), longest);
   // The one difference: the checker does not see the sign of a zero integer, which the reader
   // keeps only in the number's type (signed for "-0"); value and text are the same.
-  EXPECT_EQ(parse_page_json("-0")->dump(), "0");
-  EXPECT_EQ(*parse_page_json("-0"), nlohmann::json::parse("-0"));
-}
-
-// A call's body reads the same with or without the check's spare after it, errors included.
-TEST(PageJson, ACallsBodyReadsAsItsText) {
-  for (const std::string text : {"{\"a\": [1, \"two\", null]}", "[1,\n oops]", "[1e400]"}) {
-    const auto expected = parse_page_json(text);
-    for (const bool spare : {false, true}) {
-      UnreadJson body{text, {}};
-      if (spare) body.text.reserve(text.size() + kPageJsonCheckSpare);
-      const auto read = read_call_json(body);
-      ASSERT_EQ(read.ok(), expected.ok()) << text;
-      if (read) {
-        EXPECT_EQ(*read, *expected) << text;
-      } else {
-        EXPECT_EQ(read.error().message, expected.error().message) << text;
-      }
-    }
-  }
-}
-
-// A member of checked text: the last of its name, as the reader keeps it.
-TEST(PageJson, ACallsMemberReadsAsTheReadersMember) {
-  const std::string text = R"({"payload":1,"cmd":"c","payload":{"b":[true,"\u00e9"]}})";
-  EXPECT_EQ(*read_call_json(UnreadJson{text, "payload"}), nlohmann::json::parse(text)["payload"]);
-  EXPECT_FALSE(read_call_json(UnreadJson{text, "absent"}).ok());
-  EXPECT_FALSE(read_call_json(UnreadJson{"[1]", "payload"}).ok());
+  EXPECT_EQ(parse_page_json("-0")->value().to_json(), "0");
+  EXPECT_EQ(parse_page_json("-0")->value().to_value(), nlohmann::json::parse("-0"));
 }
 
 // The thread's parser grows for a large text, goes back with the next usual one, and keeps the
@@ -175,7 +164,7 @@ TEST(PageJson, TheThreadsParserFollowsTheTextsSize) {
       {nested(128, false), true, SizedJsonParser<kMaxPageJsonDepth>::kUsualCapacity},
   };
   for (const auto& step : steps) {
-    EXPECT_EQ(check_page_json(step.text).ok(), step.accepted) << step.text.size();
+    EXPECT_EQ(parse_page_json(step.text).ok(), step.accepted) << step.text.size();
     SizedJsonParser<kMaxPageJsonDepth> sized(step.text.size());
     EXPECT_EQ(sized.get()->capacity(), step.capacity) << step.text.size();
   }

@@ -7,8 +7,6 @@
 namespace capsule::bridge {
 namespace {
 
-using nlohmann::json;
-
 HttpRequest valid_request() {
   HttpRequest request;
   request.method = "POST";
@@ -18,7 +16,6 @@ HttpRequest valid_request() {
   request.headers.add("Origin", "https://capsule.example");
   request.headers.add("Shell-Callback", "1");
   request.headers.add("Shell-Error", "2");
-  request.body = R"({"a":1})";
   return request;
 }
 
@@ -33,17 +30,16 @@ HttpHeaders without(const HttpHeaders& headers, std::string_view name) {
 TEST(SchemeRequest, ParsesAValidRequest) {
   auto request = valid_request();
   request.headers.add("X-Extra", "yes");
-  auto parsed = parse_scheme_request(request);
+  auto parsed = parse_scheme_head(request);
   ASSERT_TRUE(parsed.ok()) << parsed.error().message;
-  EXPECT_EQ(parsed->cmd, "plugin:event|listen");
-  EXPECT_EQ(parsed->callback, 1u);
-  EXPECT_EQ(parsed->error, 2u);
-  EXPECT_EQ(parsed->invoke_key, "key");
-  EXPECT_EQ(parsed->url.scheme, "https");
-  EXPECT_EQ(parsed->url.host, "capsule.example");
-  // JSON text is checked now and read once the call is admitted.
-  EXPECT_EQ(std::get<UnreadJson>(parsed->body).text, R"({"a":1})");
-  EXPECT_EQ(parsed->headers.get("x-extra"), "yes");
+  EXPECT_EQ(parsed->request.cmd, "plugin:event|listen");
+  EXPECT_EQ(parsed->request.callback, 1u);
+  EXPECT_EQ(parsed->request.error, 2u);
+  EXPECT_EQ(parsed->request.invoke_key, "key");
+  EXPECT_EQ(parsed->request.url.scheme, "https");
+  EXPECT_EQ(parsed->request.url.host, "capsule.example");
+  EXPECT_EQ(parsed->request.headers.get("x-extra"), "yes");
+  EXPECT_EQ(parsed->body, BodyKind::json);
 }
 
 // Each row changes one header of a valid request (nullopt removes it) and
@@ -93,7 +89,7 @@ TEST(SchemeRequest, HeaderRules) {
     } else {
       request.headers = without(request.headers, c.header);
     }
-    auto parsed = parse_scheme_request(request);
+    auto parsed = parse_scheme_head(request);
     const std::string label = std::string(c.header) + ": " + c.value.value_or("<absent>");
     if (std::string_view(c.reason).empty()) {
       EXPECT_TRUE(parsed.ok()) << label << " -> " << parsed.error().message;
@@ -109,49 +105,58 @@ TEST(SchemeRequest, TheFirstFailingRuleGivesTheReason) {
   request.method = "POST";
   request.url = "ipc://localhost/x";
   request.headers.add("Content-Type", "bogus");
-  EXPECT_EQ(parse_scheme_request(request).error().message, "unknown content type");
+  EXPECT_EQ(parse_scheme_head(request).error().message, "unknown content type");
   request.headers.set("Content-Type", "application/json");
-  EXPECT_EQ(parse_scheme_request(request).error().message, "missing Shell-Invoke-Key header");
+  EXPECT_EQ(parse_scheme_head(request).error().message, "missing Shell-Invoke-Key header");
   request.headers.add("Shell-Invoke-Key", "k");
-  EXPECT_EQ(parse_scheme_request(request).error().message, "missing Origin header");
+  EXPECT_EQ(parse_scheme_head(request).error().message, "missing Origin header");
   request.headers.add("Origin", "https://a.example");
-  EXPECT_EQ(parse_scheme_request(request).error().message, "missing Shell-Callback header");
+  EXPECT_EQ(parse_scheme_head(request).error().message, "missing Shell-Callback header");
   request.headers.add("Shell-Callback", "1");
-  EXPECT_EQ(parse_scheme_request(request).error().message, "missing Shell-Error header");
+  EXPECT_EQ(parse_scheme_head(request).error().message, "missing Shell-Error header");
+}
+
+// Without a Content-Type header, or with one that is not text, the body is raw bytes; the
+// media type's essence names JSON.
+TEST(SchemeRequest, TheContentTypeNamesTheBodysKind) {
+  const struct {
+    const char* type;
+    BodyKind kind;
+  } cases[] = {
+      {nullptr, BodyKind::raw},
+      {"application/js\xC3\xB6n", BodyKind::raw},
+      {"application/octet-stream", BodyKind::raw},
+      {"application/json", BodyKind::json},
+      {"Application/JSON; charset=utf-8", BodyKind::json},
+  };
+  for (const auto& c : cases) {
+    HttpRequest request = valid_request();
+    request.headers = without(request.headers, "Content-Type");
+    if (c.type != nullptr) request.headers.add("Content-Type", c.type);
+    auto parsed = parse_scheme_head(request);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_EQ(parsed->body, c.kind) << (c.type ? c.type : "<absent>");
+  }
 }
 
 TEST(SchemeRequest, Bodies) {
-  auto request = valid_request();
-  request.body = "";
-  EXPECT_EQ(std::get<json>(parse_scheme_request(request)->body), json::object());
+  EXPECT_EQ(std::get<JsonDocument>(*parse_scheme_body(BodyKind::json, "")).value().to_json(), "{}");
+  EXPECT_EQ(std::get<JsonDocument>(*parse_scheme_body(BodyKind::json, "[1, 2]")).value().to_json(),
+            "[1,2]");
 
-  request.body = "[1, 2]";
-  EXPECT_EQ(std::get<UnreadJson>(parse_scheme_request(request)->body).text, "[1, 2]");
-
-  request.body = "{\n  \"a\": 1,\n  oops\n}";
-  const auto failed = parse_scheme_request(request);
+  const auto failed = parse_scheme_body(BodyKind::json, "{\n  \"a\": 1,\n  oops\n}");
   ASSERT_FALSE(failed.ok());
   EXPECT_NE(failed.error().message.find("line 3, column 3"), std::string::npos)
       << failed.error().message;
 
   // A number beyond the range of a double is an unreadable body too, not a crash.
-  request.body = "{\"n\": 1e400}";
-  const auto overflow = parse_scheme_request(request);
+  const auto overflow = parse_scheme_body(BodyKind::json, "{\"n\": 1e400}");
   ASSERT_FALSE(overflow.ok());
   EXPECT_NE(overflow.error().message.find("number overflow"), std::string::npos)
       << overflow.error().message;
 
-  // Without a Content-Type header, or with one that is not text, the body is raw bytes.
-  for (const char* type :
-       {static_cast<const char*>(nullptr), "application/js\xC3\xB6n", "application/octet-stream"}) {
-    HttpRequest raw = valid_request();
-    raw.headers = without(raw.headers, "Content-Type");
-    if (type != nullptr) raw.headers.add("Content-Type", type);
-    raw.body = std::string("\x00\xFF{", 3);
-    auto parsed = parse_scheme_request(raw);
-    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
-    EXPECT_EQ(std::get<RawBody>(parsed->body).bytes, std::string("\x00\xFF{", 3));
-  }
+  const std::string bytes("\x00\xFF{", 3);
+  EXPECT_EQ(std::get<RawBody>(*parse_scheme_body(BodyKind::raw, bytes)).bytes, bytes);
 }
 
 TEST(SchemeRequest, CommandNamesComeBackExactlyFromThePath) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/bridge/page_json.hpp"
-
 namespace capsule::bridge {
 namespace {
 
@@ -21,7 +19,7 @@ TEST(ScriptMessage, ParsesTheMessageShape) {
   EXPECT_EQ(parsed->cmd, "plugin:event|emit");
   EXPECT_EQ(parsed->callback, 4294967295u);
   EXPECT_EQ(parsed->error, 0u);
-  EXPECT_EQ(*read_call_json(std::get<UnreadJson>(parsed->body)), json::array({1}));
+  EXPECT_EQ(std::get<JsonDocument>(parsed->body).value().to_json(), "[1]");
   EXPECT_EQ(parsed->headers.get("shell-channel-id"), "3");
   EXPECT_EQ(parsed->invoke_key, "key");
   EXPECT_EQ(parsed->url, caller());
@@ -80,53 +78,67 @@ TEST(ScriptMessage, ReportsWhatIsWrong) {
       << overflow.error().message;
 }
 
-// The payload as a plugin gets it.
-json payload_of(const InvokeRequest& request) {
-  if (const auto* unread = std::get_if<UnreadJson>(&request.body)) {
-    return *read_call_json(*unread);
-  }
-  return std::get<json>(request.body);
-}
-
-// Every message gives the same call, or the same error, with its payload read or unread.
-TEST(ScriptMessage, ReadingThePayloadLaterChangesNothing) {
+// A message's call is the one its reader's value names: the last of a repeated field, headers
+// in name order, the payload as the reader's value; texts the checker refuses included.
+TEST(ScriptMessage, TheCallIsTheReadersValue) {
   const std::string head = R"({"cmd":"c","callback":1,"error":2,"__SHELL_INVOKE_KEY__":"k",)";
   const std::string cases[] = {
-      head + R"("payload":{"a":[1,2.5,-0,1e-400,18446744073709551615,"\u00e9\ud83d\ude00"],"a":3}})",
+      head +
+          R"("payload":{"a":[1,2.5,-0,1e-400,18446744073709551615,"\u00e9\ud83d\ude00"],"a":3}})",
       head + R"("payload":null,"options":{"headers":{"b":"2","a":"1","b":"3"}}})",
       head + R"("payload":1,"options":{"headers":{},"customProtocolIpcBlocked":false}})",
       head + R"("payload":1,"options":{"customProtocolIpcBlocked":null,"headers":null}})",
       head + R"("payload":1,"cmd":"last","callback":7})",
       R"({"c\u006dd":"c","callback":1,"error":2,"__SHELL_INVOKE_KEY__":"k","payload":[]})",
-      // Messages the fast reading leaves to the reader.
       head + R"("payload":123456789012345678901234567890})",
-      head + R"("payload":1,"callback":1.0})",
-      head + R"("payload":1,"options":[]})",
-      head + R"("payload":1,"options":{"headers":{"a":null}}})",
-      head + R"("payload":1,"options":{"customProtocolIpcBlocked":0}})",
       head + R"("payload":1})" + std::string("\0", 1),
       head + R"("payload":)" + std::string(127, '[') + std::string(127, ']') + "}",
-      head + R"("payload":)" + std::string(128, '[') + std::string(128, ']') + "}",
-      R"({"cmd":"c","callback":1,"error":2,"payload":1})",
-      "[]",
-      "",
   };
   for (const std::string& message : cases) {
-    const auto fast = parse_script_message(message, caller());
-    const auto read = read_script_message(message, caller());
-    ASSERT_EQ(fast.ok(), read.ok()) << message;
-    if (!read.ok()) {
-      EXPECT_EQ(fast.error().message, read.error().message) << message;
-      continue;
+    const auto parsed = parse_script_message(message, caller());
+    ASSERT_TRUE(parsed.ok()) << message << ": " << parsed.error().message;
+    const json read = json::parse(message);
+    EXPECT_EQ(parsed->cmd, read["cmd"]) << message;
+    EXPECT_EQ(parsed->callback, read["callback"]) << message;
+    EXPECT_EQ(parsed->error, read["error"]) << message;
+    EXPECT_EQ(parsed->invoke_key, read["__SHELL_INVOKE_KEY__"]) << message;
+    EXPECT_EQ(parsed->url, caller()) << message;
+    HttpHeaders headers;
+    if (read.contains("options") && read["options"].is_object() &&
+        read["options"].contains("headers") && read["options"]["headers"].is_object()) {
+      for (const auto& [name, value] : read["options"]["headers"].items()) {
+        headers.add(name, value.get<std::string>());
+      }
     }
-    EXPECT_EQ(fast->cmd, read->cmd) << message;
-    EXPECT_EQ(fast->callback, read->callback) << message;
-    EXPECT_EQ(fast->error, read->error) << message;
-    EXPECT_EQ(fast->invoke_key, read->invoke_key) << message;
-    EXPECT_EQ(fast->url, read->url) << message;
-    EXPECT_EQ(fast->headers.entries(), read->headers.entries()) << message;
-    EXPECT_EQ(payload_of(*fast), payload_of(*read)) << message;
-    EXPECT_EQ(payload_of(*fast).dump(), payload_of(*read).dump()) << message;
+    EXPECT_EQ(parsed->headers.entries(), headers.entries()) << message;
+    const JsonView payload = std::get<JsonDocument>(parsed->body).value();
+    EXPECT_EQ(payload.to_value(), read["payload"]) << message;
+    EXPECT_EQ(payload.to_json(), read["payload"].dump()) << message;
+  }
+  // Refused as the reader's value is refused: in the order of the fields' checks.
+  const struct {
+    std::string message;
+    const char* reason;
+  } refused[] = {
+      {head + R"("payload":1,"callback":1.0})",
+       "invalid type: floating point `1.0`, expected u32 in field `callback`"},
+      {head + R"("payload":1,"options":[]})",
+       "invalid type: sequence, expected a map in field `options`"},
+      {head + R"("payload":1,"options":{"headers":{"b":1,"a":null}}})",
+       "invalid type: null, expected a string in field `headers.a`"},
+      {head + R"("payload":1,"options":{"customProtocolIpcBlocked":0,"headers":{"a":0}}})",
+       "invalid type: integer `0`, expected a string in field `headers.a`"},
+      {head + R"("payload":1,"options":{"customProtocolIpcBlocked":0}})",
+       "invalid type: integer `0`, expected a boolean in field `customProtocolIpcBlocked`"},
+      {head + R"("payload":)" + std::string(128, '[') + std::string(128, ']') + "}",
+       "JSON nests deeper than 128 levels"},
+      {R"({"cmd":"c","callback":1,"error":2,"payload":1})", "missing field `__SHELL_INVOKE_KEY__`"},
+      {"[]", "invalid type: sequence, expected a message map"},
+  };
+  for (const auto& c : refused) {
+    const auto parsed = parse_script_message(c.message, caller());
+    ASSERT_FALSE(parsed.ok()) << c.message;
+    EXPECT_EQ(parsed.error().message, c.reason) << c.message;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/bridge/page_json.hpp"
 #include "host/bridge/reply.hpp"
 #include "tests/unit/bridge/dispatch_fixture.hpp"
 #include "tests/unit/bridge/fake_scheme_request.hpp"
@@ -28,12 +29,16 @@ class SchemeTransport : public DispatchFixture {
  protected:
   using DispatchFixture::DispatchFixture;
 
-  // The response, or nothing when the request was failed with a network error.
-  std::optional<HttpResponse> send(HttpRequest request, bool gone = false) {
+  // The response, or nothing when the request was failed with a network error. The request's
+  // body is held until it is asked for.
+  std::optional<HttpResponse> send(HttpRequest request, bool gone = false,
+                                   std::optional<platform::BodyFailure> failure = std::nullopt) {
     std::optional<HttpResponse> response;
     int finished = 0;
     int failed = 0;
-    handle_scheme_request(dispatcher_, std::move(request), gone ? nullptr : webview_,
+    auto body = fakes::held_body(std::move(request.body), asked_, failure);
+    handle_scheme_request(dispatcher_, std::move(request), std::move(body),
+                          gone ? nullptr : webview_,
                           fakes::responder(
                               [&](HttpResponse r) {
                                 ++finished;
@@ -44,6 +49,9 @@ class SchemeTransport : public DispatchFixture {
     EXPECT_EQ(finished + failed, 1) << "a scheme request is finished exactly once";
     return response;
   }
+
+  // What the last request's body was asked for.
+  std::shared_ptr<fakes::BodyAsked> asked_ = std::make_shared<fakes::BodyAsked>();
 };
 
 TEST_F(SchemeTransport, MethodsAndMissingWebviews) {
@@ -83,9 +91,9 @@ TEST_F(SchemeTransport, ParseFailuresAreAnsweredWithTheReason) {
   EXPECT_EQ(response->headers.get("Access-Control-Expose-Headers"), "Shell-Response");
 }
 
-TEST_F(SchemeTransport, BodiesNestedTooDeeplyAreRefusedBeforeDispatch) {
+TEST_F(SchemeTransport, BodiesNestedTooDeeplyAreRefusedBeforeTheirPluginRuns) {
   for (int depth : {129, 100'000}) {
-    HttpRequest deep = post("greet");
+    HttpRequest deep = post("plugin%3A__SHELL_CHANNEL__%7Cfetch");
     deep.body = std::string(depth, '[') + std::string(depth, ']');
     const auto response = send(deep);
     ASSERT_TRUE(response) << depth;
@@ -93,9 +101,53 @@ TEST_F(SchemeTransport, BodiesNestedTooDeeplyAreRefusedBeforeDispatch) {
     EXPECT_EQ(response->headers.get("Content-Type"), "text/plain");
     EXPECT_EQ(response->body, "JSON nests deeper than 128 levels");
   }
-  HttpRequest deepest = post("greet");
+  HttpRequest deepest = post("plugin%3A__SHELL_CHANNEL__%7Cfetch");
   deepest.body = std::string(128, '[') + std::string(128, ']');
-  EXPECT_EQ(send(deepest)->body, R"("Command greet not found")");
+  EXPECT_EQ(send(deepest)->body, R"("missing channel id header")");
+}
+
+// Only an admitted call's body is read, up to the limit and with the parser's room after it;
+// every other call is judged from its head, its body let go unread, however broken.
+TEST_F(SchemeTransport, OnlyAnAdmittedCallsBodyIsRead) {
+  HttpRequest admitted = post("plugin%3A__SHELL_CHANNEL__%7Cfetch");
+  admitted.body = "{}";
+  EXPECT_EQ(send(admitted)->body, R"("missing channel id header")");
+  EXPECT_TRUE(asked_->read);
+  EXPECT_EQ(asked_->limit, kIpcBodyLimit);
+  EXPECT_EQ(asked_->room_after, kPageJsonSpare);
+
+  HttpRequest refused = post("plugin%3Aopener%7Copen_url");
+  HttpRequest unknown = post("greet");
+  HttpRequest wrong_key = post("plugin%3A__SHELL_CHANNEL__%7Cfetch");
+  wrong_key.headers.set("Shell-Invoke-Key", "not the key");
+  HttpRequest bad_head = post("plugin%3A__SHELL_CHANNEL__%7Cfetch");
+  bad_head.headers.set("Shell-Error", "x");
+  ::testing::internal::CaptureStderr();
+  for (HttpRequest* unread : {&refused, &unknown, &wrong_key, &bad_head}) {
+    unread->body = "[1,";
+    *asked_ = {};
+    (void)send(*unread);
+    EXPECT_FALSE(asked_->read) << unread->url;
+  }
+  (void)::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(SchemeTransport, ABodyThatDoesNotComeIsRefusedWithItsReason) {
+  struct Case {
+    platform::BodyFailure failure;
+    int status;
+    const char* text;
+  } cases[] = {
+      {platform::BodyFailure::too_large, 413, "the request body is larger than 64 MiB"},
+      {platform::BodyFailure::unreadable, 400, "the request body could not be read"},
+  };
+  for (const Case& c : cases) {
+    const auto response = send(post("plugin%3A__SHELL_CHANNEL__%7Cfetch"), false, c.failure);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, c.status);
+    EXPECT_EQ(response->body, c.text);
+    EXPECT_EQ(response->headers.get("Access-Control-Allow-Origin"), "*");
+  }
 }
 
 TEST_F(SchemeTransport, RefusalsAndUnknownCommands) {
@@ -116,26 +168,6 @@ TEST_F(SchemeTransport, AWrongKeyIsFinishedWithANetworkError) {
   EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
 }
 
-TEST(IpcBodyRule, ReadsPostBodiesUpTo64MiBAndNamesTheLimitWhenRefusing) {
-  const platform::BodyRule rule = ipc_body_rule();
-  EXPECT_EQ(rule.method, "POST");
-  EXPECT_EQ(rule.limit, std::size_t{64} << 20);
-  struct Case {
-    platform::BodyFailure failure;
-    int status;
-    const char* text;
-  } cases[] = {
-      {platform::BodyFailure::too_large, 413, "the request body is larger than 64 MiB"},
-      {platform::BodyFailure::unreadable, 400, "the request body could not be read"},
-  };
-  for (const Case& c : cases) {
-    const HttpResponse response = rule.refusal(c.failure);
-    EXPECT_EQ(response.status, c.status);
-    EXPECT_EQ(response.body, c.text);
-    EXPECT_EQ(response.headers.get("Access-Control-Allow-Origin"), "*");
-  }
-}
-
 // A command that lets its call go without a reply.
 class SilentPlugin final : public Plugin {
  public:
@@ -146,8 +178,7 @@ class SilentPlugin final : public Plugin {
 
 class SchemeTransportToASilentCommand : public SchemeTransport {
  protected:
-  SchemeTransportToASilentCommand()
-      : SchemeTransport(fakes::granting({"plugin:silent|drop"})) {
+  SchemeTransportToASilentCommand() : SchemeTransport(fakes::granting({"plugin:silent|drop"})) {
     EXPECT_TRUE(plugins_.add(std::make_unique<SilentPlugin>()).ok());
   }
 };
@@ -172,12 +203,11 @@ class MessageTransport : public DispatchFixture {
 TEST_F(MessageTransport, RepliesThroughTheErrorCallback) {
   handle_script_message(dispatcher_, message("plugin:opener|open_url"), webview_);
   handle_script_message(dispatcher_, message("greet"), webview_);
-  EXPECT_EQ(
-      webview_->scripts(),
-      (std::vector<std::string>{
-          R"(window.__SHELL_INTERNALS__.runCallback(12, )"
-          R"("Command plugin:opener|open_url not allowed by ACL"))",
-          R"(window.__SHELL_INTERNALS__.runCallback(12, "Command greet not found"))"}));
+  EXPECT_EQ(webview_->scripts(),
+            (std::vector<std::string>{
+                R"(window.__SHELL_INTERNALS__.runCallback(12, )"
+                R"("Command plugin:opener|open_url not allowed by ACL"))",
+                R"(window.__SHELL_INTERNALS__.runCallback(12, "Command greet not found"))"}));
 }
 
 TEST_F(MessageTransport, SuccessGoesToTheSuccessCallback) {

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/bridge/json_body.hpp"
 #include "tests/unit/opener/fake_opener.hpp"
 #include "tests/unit/opener/scope_fixtures.hpp"
 #include "tests/unit/opener/temp_folder.hpp"
@@ -37,8 +39,8 @@ ScopeSource never_asked() {
 
 class OpenUrl : public ::testing::Test {
  protected:
-  Result<void> call(json payload) {
-    const bridge::InvokeBody body = std::move(payload);
+  Result<void> call(const json& payload) {
+    const bridge::InvokeBody body = bridge::fakes::json_body(payload);
     return open_url(bridge::CommandArgs("open_url", body), scopes, opener);
   }
 
@@ -96,7 +98,7 @@ TEST_F(OpenUrl, PassesOnScopeAndOpenerFailures) {
 TEST(OpenerPayloads, MissingOrMistypedArgumentsAreRefusedWithTheBridgeTexts) {
   struct Case {
     const char* command;
-    bridge::InvokeBody body;
+    std::variant<json, bridge::RawBody> payload;
     const char* message;
   };
   const std::vector<Case> cases = {
@@ -123,7 +125,10 @@ TEST(OpenerPayloads, MissingOrMistypedArgumentsAreRefusedWithTheBridgeTexts) {
   };
   for (const Case& c : cases) {
     FakeOpener opener;
-    const bridge::CommandArgs args(c.command, c.body);
+    const auto* raw = std::get_if<bridge::RawBody>(&c.payload);
+    const bridge::InvokeBody body =
+        raw ? bridge::InvokeBody(*raw) : bridge::fakes::json_body(std::get<json>(c.payload));
+    const bridge::CommandArgs args(c.command, body);
     const std::string command = c.command;
     const auto done = command == "open_url"    ? open_url(args, never_asked(), opener)
                       : command == "open_path" ? open_path(args, never_asked(), opener)
@@ -137,13 +142,13 @@ TEST(OpenerPayloads, MissingOrMistypedArgumentsAreRefusedWithTheBridgeTexts) {
 class PathCommands : public ::testing::Test {
  protected:
   Result<void> open(const std::string& path) {
-    const bridge::InvokeBody body = json{{"path", path}};
+    const bridge::InvokeBody body = bridge::fakes::json_body({{"path", path}});
     return open_path(bridge::CommandArgs("open_path", body),
                      scopes_of({scope({entry("path", (folder.path().string() + "/*").c_str())})}),
                      opener);
   }
   Result<void> reveal(const json& paths) {
-    const bridge::InvokeBody body = json{{"paths", paths}};
+    const bridge::InvokeBody body = bridge::fakes::json_body({{"paths", paths}});
     return reveal_item_in_dir(
         bridge::CommandArgs("reveal_item_in_dir", body),
         scopes_of({scope({entry("path", (folder.path().string() + "/*").c_str())},
@@ -199,10 +204,13 @@ TEST_F(PathCommands, RevealShowsCanonicalPathsInTheScopeAndFailsWithOneText) {
   // text for all, naming no path and no reason.
   fs::create_directory_symlink("/etc", folder / "etc-link");
   const fs::path denied = folder.file("secret.txt");
-  const std::vector<std::string> refused = {
-      (folder / "gone.txt").string(), "/etc/passwd", (folder / "etc-link/passwd").string(),
-      (folder / "one/../../outside").string(), denied.string(), "",
-      (folder / "a").string() + std::string("\0", 1)};
+  const std::vector<std::string> refused = {(folder / "gone.txt").string(),
+                                            "/etc/passwd",
+                                            (folder / "etc-link/passwd").string(),
+                                            (folder / "one/../../outside").string(),
+                                            denied.string(),
+                                            "",
+                                            (folder / "a").string() + std::string("\0", 1)};
   for (const std::string& path : refused) {
     const auto done = reveal({a.string(), path});
     ASSERT_FALSE(done.ok()) << path;

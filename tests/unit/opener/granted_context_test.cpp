@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/opener/opener_plugin.hpp"
+#include "tests/unit/bridge/json_body.hpp"
 #include "tests/unit/opener/bridge_services.hpp"
 #include "tests/unit/opener/fake_opener.hpp"
 
@@ -33,7 +34,7 @@ TEST(OpenerGrantedContext, AdmitsTheMainPageWithTheScopesTheEndToEndTestExpects)
   const auto open = [&](const char* url) {
     std::string answer;
     bridge::InvokeRequest request;
-    request.body = nlohmann::json{{"url", url}};
+    request.body = bridge::fakes::json_body({{"url", url}});
     plugin.invoke({std::move(request), "open_url", nullptr, *decision.grants,
                    [&answer](bridge::InvokeResponse response) {
                      answer = std::holds_alternative<bridge::ResponseBody>(response)

@@ -11,6 +11,7 @@
 #include "host/bridge/dispatcher.hpp"
 #include "host/bridge/plugin_registry.hpp"
 #include "tests/unit/bridge/fake_webview.hpp"
+#include "tests/unit/bridge/json_body.hpp"
 #include "tests/unit/opener/bridge_services.hpp"
 #include "tests/unit/opener/fake_opener.hpp"
 #include "tests/unit/opener/scope_fixtures.hpp"
@@ -63,12 +64,12 @@ class OpenerPluginTest : public ::testing::Test {
   OpenerPluginTest() { EXPECT_TRUE(plugin.initialise(services.context).ok()); }
 
   // Every reply of one call.
-  std::vector<bridge::InvokeResponse> invoke(std::string command, json body,
+  std::vector<bridge::InvokeResponse> invoke(std::string command, const json& body,
                                              std::vector<acl::Grant> grants) {
     std::vector<bridge::InvokeResponse> replies;
     bridge::InvokeRequest request;
     request.cmd = "plugin:opener|" + command;
-    request.body = std::move(body);
+    request.body = bridge::fakes::json_body(body);
     plugin.invoke(
         {std::move(request), std::move(command), nullptr, std::move(grants),
          [&replies](bridge::InvokeResponse response) { replies.push_back(std::move(response)); }});
@@ -159,7 +160,7 @@ class OpenerBehindTheDispatcher : public ::testing::Test {
     bridge::InvokeRequest request;
     request.cmd = std::move(cmd);
     request.url = *parse_url("https://capsule.example/page");
-    request.body = std::move(body);
+    request.body = bridge::fakes::json_body(body);
     request.invoke_key = kKey;
     std::optional<bridge::InvokeResponse> reply;
     dispatcher.dispatch(std::move(request), webview,
