@@ -1,10 +1,13 @@
-// Writing a reply's JSON value: the bridge's writer against nlohmann's dump(), on the payload
-// sweep's shape (an array of 60-character strings) and on a record of mixed values.
+// Writing a reply's JSON: the bridge's writers, of a view of the call's document and of a
+// value, against nlohmann's dump(), on the payload sweep's shape (an array of 60-character
+// strings) and on records of mixed values; and a whole echo, from the page's text to the
+// reply's, the bridge's way against the reader's.
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "host/bridge/page_json.hpp"
 #include "plugin_api/json_text.hpp"
 
 namespace {
@@ -49,6 +52,39 @@ void BM_WriteJson(benchmark::State& state, const json& (*payload)()) {
 }
 BENCHMARK_CAPTURE(BM_WriteJson, strings, sweep_strings);
 BENCHMARK_CAPTURE(BM_WriteJson, records, some_records);
+
+void BM_ViewToJson(benchmark::State& state, const json& (*payload)()) {
+  const auto document = capsule::bridge::parse_page_json(payload().dump());
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes += document->value().to_json().size();
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK_CAPTURE(BM_ViewToJson, strings, sweep_strings);
+BENCHMARK_CAPTURE(BM_ViewToJson, records, some_records);
+
+// The echo command's work on its argument: parsed into the call's document, its member written
+// back.
+void BM_EchoThroughTheDocument(benchmark::State& state, const json& (*payload)()) {
+  const std::string text = json{{"value", payload()}}.dump();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto document = capsule::bridge::parse_page_json(text);
+    bytes += document->value().member("value")->to_json().size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK_CAPTURE(BM_EchoThroughTheDocument, strings, sweep_strings);
+BENCHMARK_CAPTURE(BM_EchoThroughTheDocument, records, some_records);
+
+// The same with nlohmann's reader and dump().
+void BM_EchoThroughTheReader(benchmark::State& state, const json& (*payload)()) {
+  const std::string text = json{{"value", payload()}}.dump();
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes += json::parse(text)["value"].dump().size();
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK_CAPTURE(BM_EchoThroughTheReader, strings, sweep_strings);
+BENCHMARK_CAPTURE(BM_EchoThroughTheReader, records, some_records);
 
 void BM_Dump(benchmark::State& state, const json& (*payload)()) {
   const json& value = payload();

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include <simdjson.h>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 namespace capsule::bridge {
 
 struct JsonMember;
+template <class Iterator>
+class JsonRange;
 
 // A read-only view of one value of a call's checked JSON, an element of the call's own
 // document: valid while the document lives, which is as long as the call (a plugin that
@@ -41,8 +43,8 @@ class JsonView {
   // there is none or the value is not an object.
   std::optional<JsonView> member(std::string_view key) const;
 
-  class Elements;
-  class Members;
+  using Elements = JsonRange<simdjson::dom::array::iterator>;
+  using Members = JsonRange<simdjson::dom::object::iterator>;
   // An array's elements, and an object's members in the page's order with every repeated name;
   // none for a value of another type.
   Elements elements() const;
@@ -65,12 +67,19 @@ struct JsonMember {
   JsonView value;
 };
 
-class JsonView::Elements {
+// What an iterator of simdjson's DOM stands at: an array's element, or an object's member.
+inline JsonView seen_at(const simdjson::dom::array::iterator& at) { return JsonView(*at); }
+inline JsonMember seen_at(const simdjson::dom::object::iterator& at) {
+  return {at.key(), JsonView(at.value())};
+}
+
+template <class Iterator>
+class JsonRange {
  public:
   class iterator {
    public:
-    explicit iterator(simdjson::dom::array::iterator at) : at_(at) {}
-    JsonView operator*() const { return JsonView(*at_); }
+    explicit iterator(Iterator at) : at_(at) {}
+    auto operator*() const { return seen_at(at_); }
     iterator& operator++() {
       ++at_;
       return *this;
@@ -78,43 +87,16 @@ class JsonView::Elements {
     bool operator==(const iterator& other) const { return at_ == other.at_; }
 
    private:
-    simdjson::dom::array::iterator at_;
+    Iterator at_;
   };
 
-  Elements(simdjson::dom::array::iterator begin, simdjson::dom::array::iterator end)
-      : begin_(begin), end_(end) {}
+  JsonRange(Iterator begin, Iterator end) : begin_(begin), end_(end) {}
   iterator begin() const { return iterator(begin_); }
   iterator end() const { return iterator(end_); }
 
  private:
-  simdjson::dom::array::iterator begin_;
-  simdjson::dom::array::iterator end_;
-};
-
-class JsonView::Members {
- public:
-  class iterator {
-   public:
-    explicit iterator(simdjson::dom::object::iterator at) : at_(at) {}
-    JsonMember operator*() const { return {at_.key(), JsonView(at_.value())}; }
-    iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    bool operator==(const iterator& other) const { return at_ == other.at_; }
-
-   private:
-    simdjson::dom::object::iterator at_;
-  };
-
-  Members(simdjson::dom::object::iterator begin, simdjson::dom::object::iterator end)
-      : begin_(begin), end_(end) {}
-  iterator begin() const { return iterator(begin_); }
-  iterator end() const { return iterator(end_); }
-
- private:
-  simdjson::dom::object::iterator begin_;
-  simdjson::dom::object::iterator end_;
+  Iterator begin_;
+  Iterator end_;
 };
 
 }  // namespace capsule::bridge
