@@ -43,7 +43,7 @@
     ? [{name: 'channel', cmd: 'plugin:__SHELL_CHANNEL__|fetch', payload: {},
         answer: 'missing channel id header'},
        {name: 'refused', cmd: 'plugin:opener|open_url', payload: {url: 'https://example.com/'},
-        answer: REFUSED}]
+        answer: REFUSED}].filter(command => config.commands.includes(command.name))
     : [{name: 'bare', cmd: 'plugin:opener|open_url', payload: {url: 'https://example.com/'},
         answer: REFUSED}];
   if (config.reverse) commands.reverse();
@@ -65,6 +65,7 @@
   }
 
   function throughput(command, count, inFlight) {
+    if (count === 0) return Promise.resolve(null);
     return new Promise(resolve => {
       const start = performance.now();
       let started = 0;

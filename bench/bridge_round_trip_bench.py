@@ -24,6 +24,7 @@ from harness.service import SERVICE_URL, Response, Service, page  # noqa: E402
 TRANSPORTS = ("scheme", "message")
 BRIDGE_COMMANDS = ("channel", "refused")
 FIGURES = ("p50", "p99", "throughput", "cpu")
+LABELS = {"throughput": "tput"}
 
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "bridge_round_trip.js"),
           "rb") as script_file:
@@ -84,39 +85,55 @@ def main():
     parser.add_argument("--sequential", type=int, default=3000)
     parser.add_argument("--throughput", type=int, default=10000)
     parser.add_argument("--in-flight", type=int, default=64)
+    parser.add_argument("--transports", default=",".join(TRANSPORTS),
+                        help="which transports, comma-separated")
+    parser.add_argument("--commands", default=",".join(BRIDGE_COMMANDS),
+                        help="which of the program's commands, comma-separated")
+    parser.add_argument("--runs", type=int, default=1,
+                        help="runs of each program per round, each a fresh start; a round's "
+                             "figure is the median of its runs")
     parser.add_argument("--json", help="also write every figure to this file")
     options = parser.parse_args()
+    transports = options.transports.split(",")
+    commands = options.commands.split(",")
     config = {"warmup": options.warmup, "sequential": options.sequential,
-              "throughput": options.throughput, "inFlight": options.in_flight}
+              "throughput": options.throughput, "inFlight": options.in_flight,
+              "commands": commands}
+    figures = [f for f in FIGURES if f != "throughput" or options.throughput]
     hosts = [("bare", options.bare, [SERVICE_URL]), ("bridge", options.app, [])]
     if options.candidate:
         hosts.append(("candidate", options.candidate, []))
     # Each run's commands by transport and host: {"bare": ...} or {"channel": ..., "refused": ...}.
     rows = [(host, name) for host, _, _ in hosts
-            for name in (("bare",) if host == "bare" else BRIDGE_COMMANDS)]
+            for name in (("bare",) if host == "bare" else commands)]
 
     # Held for the whole bench: the X server restarts whenever its last client leaves, and
     # drops a program that connects meanwhile.
     x_connection = xdisplay.Display()
-    runs = {transport: {row: [] for row in rows} for transport in TRANSPORTS}
+    runs = {transport: {row: [] for row in rows} for transport in transports}
     with Service({"/bench.js": Response(SCRIPT, "text/javascript",
                                         headers={"Cross-Origin-Resource-Policy": "same-origin"})}
                  ) as service:
         for round_number in range(options.rounds):
-            for transport in TRANSPORTS:
+            for transport in transports:
                 # The order rotates by one each round.
                 shift = round_number % len(hosts)
                 programs = hosts[shift:] + hosts[:shift]
                 # Odd rounds also measure the bridge's commands in the other order.
                 round_config = {**config, "reverse": bool(round_number % 2)}
-                for host, program, args in programs:
-                    commands = run_once(service, program, args, round_config, transport)
-                    for name, figures in commands.items():
-                        runs[transport][(host, name)].append(figures)
-                    print(f"round {round_number + 1} {transport:7} {host:9} " + "  ".join(
-                        f"{name}: p50 {f['p50']:.3f} ms p99 {f['p99']:.3f} ms "
-                        f"{f['throughput']:.0f}/s {f['cpu']:.0f} us cpu"
-                        for name, f in commands.items()), flush=True)
+                this_round = {row: [] for row in rows}
+                for run in range(options.runs):
+                    for host, program, args in programs:
+                        measured = run_once(service, program, args, round_config, transport)
+                        for name, f in measured.items():
+                            this_round[(host, name)].append(f)
+                        print(f"round {round_number + 1}.{run + 1} {transport:7} {host:9} " +
+                              "  ".join(f"{name}: p50 {f['p50']:.3f} ms p99 {f['p99']:.3f} ms "
+                                        f"{f['throughput'] or 0:.0f}/s {f['cpu']:.0f} us cpu"
+                                        for name, f in measured.items()), flush=True)
+                for row, measured in this_round.items():
+                    runs[transport][row].append({figure: statistics.median(
+                        f[figure] for f in measured) for figure in figures})
 
     x_connection.close()
 
@@ -124,36 +141,36 @@ def main():
     def ratios(transport, row, base):
         return {figure: spread([cost_ratio(figure, run, against) for run, against
                                 in zip(runs[transport][row], runs[transport][base])])
-                for figure in FIGURES}
+                for figure in figures}
 
     medians = {transport: {f"{host} {name}": {figure: statistics.median(
-        run[figure] for run in runs[transport][(host, name)]) for figure in FIGURES}
-        for host, name in rows} for transport in TRANSPORTS}
+        run[figure] for run in runs[transport][(host, name)]) for figure in figures}
+        for host, name in rows} for transport in transports}
     to_bare = {transport: {f"{host} {name}": ratios(transport, (host, name), ("bare", "bare"))
-                           for host, name in rows} for transport in TRANSPORTS}
+                           for host, name in rows} for transport in transports}
     print(f"\nMedians of {options.rounds} rounds. cpu: processor time of all the program's "
           "processes per measured call.\nx: the cost over the bare program's, the median "
           "of each round's ratio [lowest-highest] (time for latency and cpu, inverse rate for "
           "throughput)")
-    print(f"{'transport':9} {'calls':17} {'p50 ms':>7} {'calls/s':>7} {'cpu us':>6} "
-          f"{'p50 x':>16} {'p99 x':>16} {'tput x':>16} {'cpu x':>16}")
+    print(f"{'transport':9} {'calls':17} {'p50 ms':>7} {'calls/s':>7} {'cpu us':>6} " +
+          " ".join(f"{LABELS.get(figure, figure) + ' x':>16}" for figure in figures))
 
     def cells(r):
         return " ".join(f"{m:.2f} [{lo:.2f}-{hi:.2f}]" for m, lo, hi in
-                        (r[figure] for figure in FIGURES))
+                        (r[figure] for figure in figures))
 
-    for transport in TRANSPORTS:
+    for transport in transports:
         for host, name in rows:
             label = f"{host} {name}"
             m = medians[transport][label]
-            print(f"{transport:9} {label:17} {m['p50']:7.3f} {m['throughput']:7.0f} "
+            print(f"{transport:9} {label:17} {m['p50']:7.3f} {m.get('throughput', 0):7.0f} "
                   f"{m['cpu']:6.0f} " + cells(to_bare[transport][label]))
     to_app = {}
     if options.candidate:
         print("\ncandidate / bridge, the same per-round ratios:")
-        for transport in TRANSPORTS:
+        for transport in transports:
             to_app[transport] = {}
-            for name in BRIDGE_COMMANDS:
+            for name in commands:
                 r = ratios(transport, ("candidate", name), ("bridge", name))
                 to_app[transport][name] = r
                 print(f"{transport:9} {name:17} " + cells(r))

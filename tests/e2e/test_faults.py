@@ -167,7 +167,13 @@ class WrongInvokeKey(unittest.TestCase):
             self.assertLessEqual(accounted, result["message"] + result["scheme"])
 
     def test_a_flood_settles_every_request_in_bounded_memory_and_few_lines(self):
-        with Service({"/": FLOOD}) as service, App(program=test_host(), args=["load"]) as app:
+        # The sanitizer's allocator holds freed memory back, up to 256 MB by default: what the
+        # flood frees would fill that during the measured part as well as before it.
+        env = {}
+        if "ASAN_OPTIONS" in os.environ:
+            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":quarantine_size_mb=16"
+        with Service({"/": FLOOD}) as service, \
+                App(program=test_host(), args=["load"], env=env) as app:
             window = app.wait_window()
             started = time.monotonic()
             warm = service.report("warm", timeout=120)
