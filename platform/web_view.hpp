@@ -57,10 +57,11 @@ struct WebViewOptions {
   std::function<bool(const std::string& url)> allow_navigation;
   // The engine's content process died; the view is blank until something loads.
   std::function<void()> web_process_terminated;
-  // A main-frame load failed, or committed nothing within the view's patience and was stopped.
-  // Gives the HTML shown in its place, as the document at the load's URL, or nothing for the
+  // A main-frame load of `url` failed, or committed nothing within the view's patience and was
+  // stopped. Gives the HTML shown in its place, as the document at that URL, or nothing for the
   // engine's own error text.
-  std::function<std::optional<std::string>(LoadFailure)> main_frame_failed;
+  std::function<std::optional<std::string>(LoadFailure, const std::string& url)>
+      main_frame_failed;
   // A main-frame load from the network started, or its document committed. Pages shown in
   // place of a failed load are not reported.
   std::function<void()> main_frame_started;

@@ -102,8 +102,9 @@ Result<void> App::create_window(const config::WindowConfig& config) {
         auto webview = registry_.webview(label);
         return webview ? webview->view() : nullptr;
       }));
-  view_options.main_frame_failed = [recovery](platform::LoadFailure failure) {
-    return recovery->failed(failure);
+  view_options.main_frame_failed = [recovery](platform::LoadFailure failure,
+                                               const std::string& failed_url) {
+    return recovery->failed(failure, failed_url);
   };
   view_options.main_frame_started = [recovery] { recovery->started(); };
   view_options.main_frame_committed = [recovery] { recovery->committed(); };

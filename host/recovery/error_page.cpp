@@ -12,24 +12,37 @@ namespace {
 
 using messages::Message;
 
-// What the page says of a problem, in plain words; "{app}" stands for the product's name.
+// What the page says of a problem, in plain words; "{app}" stands for the product's name and
+// "{site}" for the site that failed, when it is not the service.
 struct ProblemText {
   Message heading;
   Message detail;
   Message action;  // the button's label
 };
 
-ProblemText problem_text(PageProblem problem) {
+ProblemText problem_text(PageProblem problem, bool other_site) {
   switch (problem) {
     case PageProblem::no_network:
       return {Message::no_network_heading, Message::no_network_detail, Message::error_page_retry};
     case PageProblem::unreachable:
+      if (other_site) {
+        return {Message::site_unreachable_heading, Message::site_unreachable_detail,
+                Message::error_page_retry};
+      }
       return {Message::unreachable_heading, Message::unreachable_detail,
               Message::error_page_retry};
     case PageProblem::certificate:
+      if (other_site) {
+        return {Message::site_certificate_heading, Message::site_certificate_detail,
+                Message::error_page_retry};
+      }
       return {Message::certificate_heading, Message::certificate_detail,
               Message::error_page_retry};
     case PageProblem::timed_out:
+      if (other_site) {
+        return {Message::site_timed_out_heading, Message::site_timed_out_detail,
+                Message::error_page_retry};
+      }
       return {Message::timed_out_heading, Message::timed_out_detail, Message::error_page_retry};
     case PageProblem::stopped_working:
       return {Message::stopped_working_heading, Message::stopped_working_detail,
@@ -68,16 +81,20 @@ std::string escape_html(std::string_view text) {
 }  // namespace
 
 std::string error_page(PageProblem problem, const messages::Catalogue& words,
-                       std::string_view product) {
-  const ProblemText text = problem_text(problem);
+                       std::string_view product, const std::optional<std::string>& site) {
+  const ProblemText text = problem_text(problem, site.has_value());
+  const std::string_view site_name = site ? std::string_view(*site) : std::string_view();
+  const auto said = [&](Message message) {
+    return escape_html(words.text(message, {{"app", product}, {"site", site_name}}));
+  };
   const std::string script =
       bridge::with_source_url(embedded::error_page_js, "host/recovery/error_page.js");
   return bridge::fill_template(
       embedded::error_page_html,
       {{"lang", messages::language_tag(words.language())},
        {"product", escape_html(product)},
-       {"heading", escape_html(words.text(text.heading))},
-       {"detail", escape_html(words.text(text.detail, {{"app", product}}))},
+       {"heading", said(text.heading)},
+       {"detail", said(text.detail)},
        {"action", escape_html(words.text(text.action))},
        {"style", embedded::error_page_css},
        {"script", script}});

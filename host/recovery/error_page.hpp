@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,9 @@ namespace capsule::host {
 enum class PageProblem { no_network, unreachable, certificate, timed_out, stopped_working };
 
 // The whole page, in the catalogue's language and named after `product`. Its button reloads the
-// URL it is shown at.
+// URL it is shown at. A `site` other than the service is named instead of it, as what failed.
 std::string error_page(PageProblem problem, const messages::Catalogue& words,
-                       std::string_view product);
+                       std::string_view product,
+                       const std::optional<std::string>& site = std::nullopt);
 
 }  // namespace capsule::host

@@ -1,6 +1,7 @@
 #include "host/recovery/load_recovery.hpp"
 
 #include "host/recovery/error_page.hpp"
+#include "host/recovery/failed_site.hpp"
 #include "host/recovery/retry_delay.hpp"
 
 namespace capsule::host {
@@ -34,11 +35,12 @@ LoadRecovery::LoadRecovery(std::string product, const messages::Catalogue& words
   });
 }
 
-std::optional<std::string> LoadRecovery::failed(platform::LoadFailure failure) {
+std::optional<std::string> LoadRecovery::failed(platform::LoadFailure failure,
+                                                 const std::string& url) {
   ++failures_;
   waiting_ = true;
   environment_->start_timer(retry_delay(failures_), [this] { retry(); });
-  return error_page(problem_of(failure), words_, product_);
+  return error_page(problem_of(failure), words_, product_, failed_site(url, home_));
 }
 
 void LoadRecovery::started() {

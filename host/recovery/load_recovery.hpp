@@ -36,12 +36,12 @@ class RecoveryEnvironment {
 // and reloads after crashes of its content process within a limit. Main thread only.
 class LoadRecovery {
  public:
-  // `home` is the URL a crashed page starts again from.
+  // `home` is the service's URL, which a crashed page starts again from.
   LoadRecovery(std::string product, const messages::Catalogue& words, std::string home,
                std::unique_ptr<RecoveryEnvironment> environment);
 
   // The view's load callbacks.
-  std::optional<std::string> failed(platform::LoadFailure failure);
+  std::optional<std::string> failed(platform::LoadFailure failure, const std::string& url);
   void started();
   void committed();
   void crashed();

@@ -86,7 +86,7 @@ void MainFrameLoads::failed(WKNavigation* navigation, NSError* error) {
 
 void MainFrameLoads::fail_with(LoadFailure failure, const std::string& url) {
   if (!options_.main_frame_failed || url.empty()) return;
-  const std::optional<std::string> html = options_.main_frame_failed(failure);
+  const std::optional<std::string> html = options_.main_frame_failed(failure, url);
   if (html) show_in_place(*html, url);
 }
 

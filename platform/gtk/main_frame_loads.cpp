@@ -100,7 +100,7 @@ gboolean MainFrameLoads::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* 
         g_network_monitor_get_network_available(g_network_monitor_get_default()));
   }
   if (!failure) return FALSE;
-  const std::optional<std::string> html = options_.main_frame_failed(*failure);
+  const std::optional<std::string> html = options_.main_frame_failed(*failure, uri);
   if (!html) return FALSE;
   // Given from this signal, the page takes the failed load's place in history.
   show_in_place(*html, uri);

@@ -195,6 +195,24 @@ def controls(node):
     return found
 
 
+class AnotherSite(unittest.TestCase):
+    def test_a_site_other_than_the_service_is_named_by_its_host_in_the_users_language(self):
+        # A port bound but never listened on refuses every connection.
+        closed = self.enterContext(socket.socket())
+        closed.bind(("127.0.0.1", 0))
+        # The service's page follows a link to that site.
+        leaving = page("", head="<script>location.href = 'http://localhost:%d/elsewhere';</script>"
+                       % closed.getsockname()[1])
+        for lang, heading in (("C", "localhost cannot be reached"),
+                              ("zh_CN.UTF-8", "无法连接到 localhost"),
+                              ("zh_TW.UTF-8", "無法連線到 localhost")):
+            with self.subTest(lang=lang), Service({"/": leaving}), app_in(lang) as app:
+                window = app.wait_window()
+                self.assertEqual(error_page(app)[0], heading)
+                window.close()
+                self.assertEqual(app.wait(), (0, ""))
+
+
 class NetworkComesBack(unittest.TestCase):
     def setUp(self):
         # The test changes the routes of its network, which must be its own.

@@ -173,7 +173,7 @@ class Smoke {
          }});
     options.message_handlers.push_back({"ipc", [this](std::string text) { on_message(text); }});
     options.main_frame_started = [this] { ++seen_.loads_started; };
-    options.main_frame_failed = [this](platform::LoadFailure) {
+    options.main_frame_failed = [this](platform::LoadFailure, const std::string&) {
       ++seen_.loads_failed;
       return std::optional<std::string>(kInPlacePage);
     };

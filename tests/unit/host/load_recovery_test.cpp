@@ -68,7 +68,7 @@ Outcome run(std::initializer_list<Step> steps) {
   for (const Step step : steps) {
     switch (step) {
       case Step::failed:
-        EXPECT_TRUE(recovery.failed(platform::LoadFailure::unreachable).has_value());
+        EXPECT_TRUE(recovery.failed(platform::LoadFailure::unreachable, kHome).has_value());
         break;
       case Step::started:
         recovery.started();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/recovery/crash_reloads.hpp"
 #include "host/recovery/error_page.hpp"
+#include "host/recovery/failed_site.hpp"
 #include "host/recovery/retry_delay.hpp"
 
 namespace capsule::host {
@@ -98,6 +100,66 @@ TEST(ErrorPage, SaysWhatHappenedInTheUsersLanguage) {
     EXPECT_EQ(page.find("__SHELL_"), std::string::npos);
     EXPECT_EQ(page.find("ipc"), std::string::npos);
   }
+}
+
+TEST(FailedSite, AnyOriginButTheServicesIsNamedByItsHost) {
+  constexpr const char* kService = "https://capsule.keplow.com/";
+  struct Case {
+    const char* url;
+    std::optional<std::string> site;
+  } cases[] = {
+      {"https://capsule.keplow.com/letters?to=me#end", std::nullopt},
+      {"https://CAPSULE.keplow.com:443/", std::nullopt},
+      // Another scheme or port is another origin.
+      {"http://capsule.keplow.com/", "capsule.keplow.com"},
+      {"https://capsule.keplow.com:8443/", "capsule.keplow.com"},
+      {"https://www.capsule.keplow.com/", "www.capsule.keplow.com"},
+      {"https://example.org/page", "example.org"},
+      {"http://user:secret@example.org:8080/", "example.org"},
+      {"http://127.0.0.1:9/", "127.0.0.1"},
+      {"http://[::1]:8080/", "[::1]"},
+      {"https://例子.中国/", "xn--fsqu00a.xn--fiqs8s"},
+      {"file:///tmp/letter.html", std::nullopt},
+      {"not a url", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failed_site(c.url, kService), c.site) << c.url;
+}
+
+TEST(ErrorPage, NamesAnotherSiteInsteadOfTheService) {
+  struct Case {
+    PageProblem problem;
+    Language language;
+    std::string heading;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {PageProblem::unreachable, Language::english, "example.org cannot be reached",
+       "P could not connect to example.org,"},
+      {PageProblem::certificate, Language::english,
+       "There is a problem with example.org&#39;s certificate", "the certificate example.org"},
+      {PageProblem::timed_out, Language::english, "example.org took too long to answer",
+       "example.org did not answer in time."},
+      {PageProblem::unreachable, Language::simplified_chinese, "无法连接到 example.org",
+       "P暂时无法连接到 example.org"},
+      {PageProblem::certificate, Language::simplified_chinese, "example.org 的安全证书有问题",
+       "example.org 提供的证书无效"},
+      {PageProblem::timed_out, Language::traditional_chinese, "example.org 回應逾時",
+       "example.org 長時間沒有回應"},
+      // Being offline is the computer's, whatever site it was.
+      {PageProblem::no_network, Language::english, "You are offline", "not connected"},
+  };
+  for (const Case& c : cases) {
+    const std::string page =
+        error_page(c.problem, Catalogue::of(c.language), "P", "example.org");
+    SCOPED_TRACE(page);
+    EXPECT_NE(page.find("<h1>" + c.heading + "</h1>"), std::string::npos);
+    EXPECT_NE(page.find(c.detail), std::string::npos);
+    EXPECT_EQ(page.find("{site}"), std::string::npos);
+    EXPECT_EQ(page.find("service"), std::string::npos);
+  }
+  const std::string page = error_page(PageProblem::unreachable, Catalogue::of(Language::english),
+                                      "P", "<i>x</i>");
+  EXPECT_NE(page.find("&lt;i&gt;x&lt;/i&gt; cannot be reached"), std::string::npos);
 }
 
 TEST(ErrorPage, NeverOffersToContinueDespiteTheCertificate) {
