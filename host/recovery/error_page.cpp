@@ -81,12 +81,14 @@ std::string escape_html(std::string_view text) {
 }  // namespace
 
 std::string error_page(PageProblem problem, const messages::Catalogue& words,
-                       std::string_view product, const std::optional<std::string>& site) {
+                       std::string_view product, const std::optional<std::string>& site,
+                       std::optional<std::chrono::seconds> retry_in) {
   const ProblemText text = problem_text(problem, site.has_value());
   const std::string_view site_name = site ? std::string_view(*site) : std::string_view();
   const auto said = [&](Message message) {
     return escape_html(words.text(message, {{"app", product}, {"site", site_name}}));
   };
+  const std::string seconds = retry_in ? std::to_string(retry_in->count()) : "";
   const std::string script =
       bridge::with_source_url(embedded::error_page_js, "host/recovery/error_page.js");
   return bridge::fill_template(
@@ -96,6 +98,13 @@ std::string error_page(PageProblem problem, const messages::Catalogue& words,
        {"heading", said(text.heading)},
        {"detail", said(text.detail)},
        {"action", escape_html(words.text(text.action))},
+       {"retry_in", seconds},
+       // The page fills in the seconds as they go down; the first, before its script runs.
+       {"countdown", escape_html(words.text(Message::error_page_retrying))},
+       {"status", retry_in ? escape_html(words.text(Message::error_page_retrying,
+                                                    {{"seconds", seconds}}))
+                           : ""},
+       {"connecting", escape_html(words.text(Message::error_page_connecting))},
        {"style", embedded::error_page_css},
        {"script", script}});
 }

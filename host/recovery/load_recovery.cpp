@@ -39,8 +39,9 @@ std::optional<std::string> LoadRecovery::failed(platform::LoadFailure failure,
                                                  const std::string& url) {
   ++failures_;
   waiting_ = true;
-  environment_->start_timer(retry_delay(failures_), [this] { retry(); });
-  return error_page(problem_of(failure), words_, product_, failed_site(url, home_));
+  const std::chrono::seconds delay = retry_delay(failures_);
+  environment_->start_timer(delay, [this] { retry(); });
+  return error_page(problem_of(failure), words_, product_, failed_site(url, home_), delay);
 }
 
 void LoadRecovery::started() {

@@ -160,6 +160,70 @@ class ErrorPage(unittest.TestCase):
             self.assertEqual(app.wait(), (0, ""))
 
 
+def status(app):
+    """What the error page's status line says, or None while no error page is shown."""
+    root = accessibility.application(app.process.pid, timeout=patience(30))
+    try:
+        line = accessibility.find(root, "status bar")
+        return line.queryText().getText(0, -1) if line is not None else None
+    except GLib.GError:
+        return None  # the tree still held objects of a web process that is gone
+
+
+def statuses(app, until, timeout=30):
+    """[(time, text)] of each change of the status line, until `until(text)` holds."""
+    timeout = patience(timeout)
+    deadline = time.monotonic() + timeout
+    seen = []
+    while not seen or not until(seen[-1][1]):
+        if time.monotonic() > deadline:
+            raise AssertionError(f"the status line went {seen} in {timeout} s")
+        text = status(app)
+        if not seen or text != seen[-1][1]:
+            seen.append((time.monotonic(), text))
+        time.sleep(0.05)
+    return seen
+
+
+class HonestWaiting(unittest.TestCase):
+    def test_the_page_counts_down_to_each_try_once_a_second_in_the_users_language(self):
+        cases = [("C", "Retrying in {} s"), ("zh_CN.UTF-8", "{} 秒后重试"),
+                 ("zh_TW.UTF-8", "{} 秒後重試")]
+        for lang, retrying in cases:
+            with self.subTest(lang=lang), ResettingService(), app_in(lang) as app:
+                app.wait_window()
+                # The second try fails 4 s before the third: that page counts 4 s down, and
+                # the third try's page starts at 8.
+                statuses(app, lambda text: text == retrying.format(4))
+                changes = statuses(app, lambda text: text == retrying.format(8))
+                counted = [text for _, text in changes if text != retrying.format(8)]
+                self.assertEqual(counted[:4], [retrying.format(n) for n in (4, 3, 2, 1)])
+                for (earlier, _), (later, _) in zip(changes, changes[1:4]):
+                    self.assertGreater(later - earlier, 0.5)
+                    self.assertLess(later - earlier, patience(1.5))
+                app.wait_window().close()
+                self.assertEqual(app.wait()[0], 0)
+
+    def test_retry_shows_at_once_that_it_connects_until_the_attempt_ends(self):
+        with app_in("C") as app:
+            with ResettingService():
+                app.wait_window()
+                statuses(app, lambda text: text == "Retrying in 8 s")
+            with HangingService() as hanging:
+                _, button = error_page(app)
+                accessibility.press(button)
+                changes = statuses(app, lambda text: text == "Connecting…", timeout=1)
+                self.assertLess(changes[-1][0] - changes[0][0], patience(0.5))
+                self.assertFalse(accessibility.is_enabled(button))
+                self.assertTrue(hanging.accepted.wait(patience(5)))
+                # The try hangs: the page says so, and counts down no more.
+                time.sleep(2)
+                self.assertEqual(status(app), "Connecting…")
+                self.assertFalse(accessibility.is_enabled(button))
+                app.wait_window().close()
+                self.assertEqual(app.wait(), (0, ""))
+
+
 class CertificateProblem(unittest.TestCase):
     def test_a_certificate_no_one_vouches_for_shows_nothing_of_the_page_and_no_way_on(self):
         with tempfile.TemporaryDirectory() as folder, \

@@ -133,5 +133,16 @@ TEST(LoadRecovery, Sequences) {
   }
 }
 
+TEST(LoadRecovery, TheErrorPageCountsDownToTheTimer) {
+  LoadRecovery recovery("P", messages::Catalogue::of(messages::Language::english), kHome,
+                        std::make_unique<FakeEnvironment>());
+  for (const char* expected : {"data-retry-in=\"2\"", "data-retry-in=\"4\""}) {
+    const auto page = recovery.failed(platform::LoadFailure::no_network, kHome);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_NE(page->find(expected), std::string::npos) << *page;
+    recovery.started();
+  }
+}
+
 }  // namespace
 }  // namespace capsule::host

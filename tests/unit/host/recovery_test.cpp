@@ -149,17 +149,41 @@ TEST(ErrorPage, NamesAnotherSiteInsteadOfTheService) {
       {PageProblem::no_network, Language::english, "You are offline", "not connected"},
   };
   for (const Case& c : cases) {
-    const std::string page =
-        error_page(c.problem, Catalogue::of(c.language), "P", "example.org");
+    const std::string page = error_page(c.problem, Catalogue::of(c.language), "P", "example.org");
     SCOPED_TRACE(page);
     EXPECT_NE(page.find("<h1>" + c.heading + "</h1>"), std::string::npos);
     EXPECT_NE(page.find(c.detail), std::string::npos);
     EXPECT_EQ(page.find("{site}"), std::string::npos);
     EXPECT_EQ(page.find("service"), std::string::npos);
   }
-  const std::string page = error_page(PageProblem::unreachable, Catalogue::of(Language::english),
-                                      "P", "<i>x</i>");
+  const std::string page =
+      error_page(PageProblem::unreachable, Catalogue::of(Language::english), "P", "<i>x</i>");
   EXPECT_NE(page.find("&lt;i&gt;x&lt;/i&gt; cannot be reached"), std::string::npos);
+}
+
+TEST(ErrorPage, CountsDownToTheHostsNextTryInTheUsersLanguage) {
+  struct Case {
+    Language language;
+    std::optional<seconds> retry_in;
+    std::string status, countdown, connecting;
+  };
+  const Case cases[] = {
+      {Language::english, seconds{8}, "Retrying in 8 s", "Retrying in {seconds} s", "Connecting…"},
+      {Language::simplified_chinese, seconds{60}, "60 秒后重试", "{seconds} 秒后重试", "正在连接…"},
+      {Language::traditional_chinese, seconds{2}, "2 秒後重試", "{seconds} 秒後重試", "正在連線…"},
+      // A page that waits for the user counts nothing down, and still says when it connects.
+      {Language::english, std::nullopt, "", "Retrying in {seconds} s", "Connecting…"},
+  };
+  for (const Case& c : cases) {
+    const std::string page = error_page(PageProblem::unreachable, Catalogue::of(c.language), "P",
+                                        std::nullopt, c.retry_in);
+    SCOPED_TRACE(page);
+    const std::string left = c.retry_in ? std::to_string(c.retry_in->count()) : "";
+    EXPECT_NE(page.find("data-retry-in=\"" + left + "\""), std::string::npos);
+    EXPECT_NE(page.find("data-countdown=\"" + c.countdown + "\""), std::string::npos);
+    EXPECT_NE(page.find("data-connecting=\"" + c.connecting + "\""), std::string::npos);
+    EXPECT_NE(page.find(">" + c.status + "</p>"), std::string::npos);
+  }
 }
 
 TEST(ErrorPage, NeverOffersToContinueDespiteTheCertificate) {
