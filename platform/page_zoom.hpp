@@ -10,7 +10,8 @@ namespace capsule::platform {
 
 // In percent of the page's own size.
 inline constexpr int kActualSize = 100;
-inline constexpr int kZoomSteps[] = {30, 50, 67, 80, 90, 100, 110, 120, 133, 150, 170, 200, 240, 300};
+inline constexpr int kZoomSteps[] = {30,  50,  67,  80,  90,  100, 110,
+                                     120, 133, 150, 170, 200, 240, 300};
 
 // The next step above or below `percent`, which need not be a step itself; the last step at
 // either end stays.

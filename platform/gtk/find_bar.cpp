@@ -183,5 +183,4 @@ bool FindBar::opened() const { return gtk_widget_get_visible(bar_.get()); }
 
 bool FindBar::has_text() const { return gtk_entry_get_text_length(GTK_ENTRY(entry_)) > 0; }
 
-
 }  // namespace capsule::platform::gtk

@@ -15,8 +15,7 @@ constexpr GdkRGBA kDark{30.0 / 255, 30.0 / 255, 30.0 / 255, 1};
 GtkCssProvider* screen_style() {
   static GtkCssProvider* const provider = [] {
     GtkCssProvider* created = gtk_css_provider_new();
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                              GTK_STYLE_PROVIDER(created),
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(created),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     return created;
   }();

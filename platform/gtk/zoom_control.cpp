@@ -95,8 +95,7 @@ gboolean ZoomControl::on_scroll(GtkWidget*, GdkEventScroll* event) {
   const auto& body = embedded::zoom_wheel_js;
   webkit_web_view_call_async_javascript_function(
       view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),
-      nullptr, nullptr, nullptr, zoom_unless_cancelled,
-      GINT_TO_POINTER(static_cast<int>(notches)));
+      nullptr, nullptr, nullptr, zoom_unless_cancelled, GINT_TO_POINTER(static_cast<int>(notches)));
   return TRUE;
 }
 

@@ -16,12 +16,10 @@ TEST(PageZoom, StepsInAndOutFromAnyLevel) {
   struct Case {
     int from, in, out;
   } cases[] = {
-      {100, 110, 90},
-      {30, 50, 30},    // the smallest step stays
-      {300, 300, 240},  // and the largest
-      {115, 120, 110},  // between steps: the neighbours
-      {67, 80, 50},
-      {10, 30, 30},  // out of the range: into it
+      {100, 110, 90},  {30, 50, 30},  // the smallest step stays
+      {300, 300, 240},                // and the largest
+      {115, 120, 110},                // between steps: the neighbours
+      {67, 80, 50},    {10, 30, 30},  // out of the range: into it
       {400, 300, 300},
   };
   for (const Case& c : cases) {
@@ -45,13 +43,28 @@ TEST(PageZoom, StateIsAPercentageOrElseActualSize) {
     const char* text;
     int percent;
   } cases[] = {
-      {"110\n", 110}, {"110", 110}, {"30\n", 30},  {"300\n", 300}, {"115\n", 115},
+      {"110\n", 110},
+      {"110", 110},
+      {"30\n", 30},
+      {"300\n", 300},
+      {"115\n", 115},
       // Damaged: actual size.
-      {"", 100},      {"\n", 100},  {"29\n", 100}, {"301\n", 100}, {"-110\n", 100},
-      {"+110\n", 100}, {" 110\n", 100}, {"110 \n", 100}, {"110\n\n", 100}, {"1.5\n", 100},
-      {"110%\n", 100}, {"99999999999999999999\n", 100}, {"zoom\n", 100},
+      {"", 100},
+      {"\n", 100},
+      {"29\n", 100},
+      {"301\n", 100},
+      {"-110\n", 100},
+      {"+110\n", 100},
+      {" 110\n", 100},
+      {"110 \n", 100},
+      {"110\n\n", 100},
+      {"1.5\n", 100},
+      {"110%\n", 100},
+      {"99999999999999999999\n", 100},
+      {"zoom\n", 100},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_zoom_state(c.text), c.percent) << '"' << c.text << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(parse_zoom_state(c.text), c.percent) << '"' << c.text << '"';
   for (const int step : kZoomSteps) EXPECT_EQ(parse_zoom_state(format_zoom_state(step)), step);
 }
 
