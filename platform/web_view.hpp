@@ -30,6 +30,15 @@ struct DragEvent {
   std::int32_t y = 0;
 };
 
+// The response a main-frame document was committed from; a document that came from no HTTP
+// response (a local scheme's, say) has status 0.
+struct MainFrameResponse {
+  std::string url;     // after any redirects
+  std::string method;  // of the request it answered
+  int status = 0;
+  std::optional<std::string> retry_after;  // the Retry-After header's value
+};
+
 // Why a main-frame load showed nothing, in the user's terms.
 enum class LoadFailure { no_network, unreachable, certificate, timed_out };
 
@@ -65,7 +74,7 @@ struct WebViewOptions {
   // A main-frame load from the network started, or its document committed. Pages shown in
   // place of a failed load are not reported.
   std::function<void()> main_frame_started;
-  std::function<void()> main_frame_committed;
+  std::function<void(const MainFrameResponse&)> main_frame_committed;
 };
 
 // A web view filling a window's content area. Main thread only: every operation checks that

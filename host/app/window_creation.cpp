@@ -107,7 +107,9 @@ Result<void> App::create_window(const config::WindowConfig& config) {
     return recovery->failed(failure, failed_url);
   };
   view_options.main_frame_started = [recovery] { recovery->started(); };
-  view_options.main_frame_committed = [recovery] { recovery->committed(); };
+  view_options.main_frame_committed = [recovery](const platform::MainFrameResponse& response) {
+    recovery->committed(response);
+  };
   view_options.web_process_terminated = [recovery] { recovery->crashed(); };
 
   // Shown and focused at once, before the engine starts: the page paints into it later.

@@ -8,6 +8,7 @@
 
 #include "host/recovery/crash_reloads.hpp"
 #include "messages/catalogue.hpp"
+#include "platform/http_probe.hpp"
 #include "platform/web_view.hpp"
 
 namespace capsule::host {
@@ -29,11 +30,20 @@ class RecoveryEnvironment {
   virtual void cancel_timer() = 0;
   // `came_back` runs each time the network becomes available after it was not.
   virtual void watch_network(std::function<void()> came_back) = 0;
+
+  // Asks the server of `url` in the background how it answers (http_probe.hpp): one probe at
+  // most, replaced by the next, dropped by cancelling.
+  virtual void probe(const std::string& url,
+                     std::function<void(std::optional<platform::ProbeAnswer>)> answered) = 0;
+  virtual void cancel_probe() = 0;
 };
 
 // How one web view recovers when its page cannot be shown: the error page in place of a failed
-// load, tried again at once when the network comes back and otherwise after a growing delay,
-// and reloads after crashes of its content process within a limit. Main thread only.
+// load, tried again at once when the network comes back and otherwise after a growing delay;
+// the service's own answer that it is unavailable (502, 503, 504), shown as it came while the
+// service is asked again in the background on the same schedule, or when it says, until it
+// answers otherwise; and reloads after crashes of its content process within a limit. Main
+// thread only.
 class LoadRecovery {
  public:
   // `home` is the service's URL, which a crashed page starts again from.
@@ -43,17 +53,25 @@ class LoadRecovery {
   // The view's load callbacks.
   std::optional<std::string> failed(platform::LoadFailure failure, const std::string& url);
   void started();
-  void committed();
+  void committed(const platform::MainFrameResponse& response);
   void crashed();
 
  private:
   void retry();
+  // Waits for the unavailable service, as long as it asked (a Retry-After value) or else the
+  // schedule says, then asks it again.
+  void wait_for_service(const std::optional<std::string>& retry_after);
+  void on_answer(const std::optional<platform::ProbeAnswer>& answer);
 
   const std::string product_;
   const messages::Catalogue& words_;
   const std::string home_;
+  const std::string service_origin_;
   const std::unique_ptr<RecoveryEnvironment> environment_;
-  unsigned failures_ = 0;  // failed loads since the last that committed
+  // Failed loads, and the service's answers that it is unavailable, since the last document
+  // that committed otherwise.
+  unsigned failures_ = 0;
+  std::string unavailable_url_;  // of the document that says so, while it is asked again
   bool waiting_ = false;   // an error page that retries by itself is shown
   CrashReloads crash_reloads_;
 };

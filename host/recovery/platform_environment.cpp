@@ -28,4 +28,11 @@ void PlatformRecoveryEnvironment::watch_network(std::function<void()> came_back)
   network_.emplace(std::move(came_back));
 }
 
+void PlatformRecoveryEnvironment::probe(
+    const std::string& url, std::function<void(std::optional<platform::ProbeAnswer>)> answered) {
+  probe_.start(url, std::move(answered));
+}
+
+void PlatformRecoveryEnvironment::cancel_probe() { probe_.cancel(); }
+
 }  // namespace capsule::host

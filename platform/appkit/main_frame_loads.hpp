@@ -4,6 +4,7 @@
 
 #import <WebKit/WebKit.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/appkit/retained.hpp"
@@ -24,6 +25,10 @@ class MainFrameLoads {
   MainFrameLoads(const MainFrameLoads&) = delete;
   MainFrameLoads& operator=(const MainFrameLoads&) = delete;
 
+  // A main-frame request about to be made, and the response of the pending load's document as
+  // the view decided to show it.
+  void requesting(const std::string& method);
+  void responding(const std::string& url, int status, std::optional<std::string> retry_after);
   void started(WKNavigation* navigation);
   void committed(WKNavigation* navigation);
   void finished(WKNavigation* navigation);
@@ -57,6 +62,8 @@ class MainFrameLoads {
   std::string pending_url_;
   std::string committed_url_;
   bool load_pending_ = false;
+  std::string requested_method_;
+  MainFrameResponse pending_response_;
 };
 
 }  // namespace capsule::platform::appkit

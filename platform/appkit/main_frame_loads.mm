@@ -42,8 +42,16 @@ MainFrameLoads::~MainFrameLoads() {
   [bar_ release];
 }
 
+void MainFrameLoads::requesting(const std::string& method) { requested_method_ = method; }
+
+void MainFrameLoads::responding(const std::string& url, int status,
+                                std::optional<std::string> retry_after) {
+  pending_response_ = {url, requested_method_, status, std::move(retry_after)};
+}
+
 void MainFrameLoads::started(WKNavigation* navigation) {
   load_pending_ = true;
+  pending_response_ = {};
   pending_url_ = utf8([[view_ URL] absoluteString]);
   end_progress();
   if (in_place_.is(navigation)) return;
@@ -65,7 +73,9 @@ void MainFrameLoads::committed(WKNavigation* navigation) {
   patience_.cancel();
   showing_in_place_ = in_place_.is(navigation);
   if (showing_in_place_) return;
-  if (options_.main_frame_committed) options_.main_frame_committed();
+  if (options_.main_frame_committed) {
+    options_.main_frame_committed(std::exchange(pending_response_, {}));
+  }
 }
 
 void MainFrameLoads::finished(WKNavigation*) {

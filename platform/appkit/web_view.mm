@@ -178,6 +178,10 @@ constexpr std::size_t kLongestLink = 300;
     }
     return;
   }
+  // The response the view gets next is this request's; WKNavigationResponse has no request.
+  if (allowed && [[action targetFrame] isMainFrame]) {
+    guarded([&] { owner->loads->requesting(utf8([[action request] HTTPMethod])); });
+  }
   decisionHandler(allowed ? WKNavigationActionPolicyAllow : WKNavigationActionPolicyCancel);
 }
 - (BOOL)frameCanShow:(NSURL*)url {
@@ -219,14 +223,26 @@ constexpr std::size_t kLongestLink = 300;
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
   // Nothing is ever saved; what the frame cannot show leaves its document in place.
   NSString* disposition = nil;
+  NSString* retry_after = nil;
+  NSInteger status = 0;
   id answer = [response response];
   if ([answer isKindOfClass:[NSHTTPURLResponse class]]) {
     NSHTTPURLResponse* http = answer;
     disposition = [http valueForHTTPHeaderField:@"Content-Disposition"];
+    retry_after = [http valueForHTTPHeaderField:@"Retry-After"];
+    status = [http statusCode];
   }
-  decisionHandler(capsule::platform::shows_response(utf8(disposition), [response canShowMIMEType])
-                      ? WKNavigationResponsePolicyAllow
-                      : WKNavigationResponsePolicyCancel);
+  const bool shown =
+      capsule::platform::shows_response(utf8(disposition), [response canShowMIMEType]);
+  WebView::Native* owner = owner_;
+  if (shown && owner && [response isForMainFrame]) {
+    guarded([&] {
+      owner->loads->responding(
+          utf8([[answer URL] absoluteString]), static_cast<int>(status),
+          retry_after ? std::optional<std::string>(utf8(retry_after)) : std::nullopt);
+    });
+  }
+  decisionHandler(shown ? WKNavigationResponsePolicyAllow : WKNavigationResponsePolicyCancel);
 }
 - (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation {
   WebView::Native* owner = owner_;

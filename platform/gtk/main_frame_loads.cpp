@@ -51,10 +51,22 @@ void MainFrameLoads::show_in_place(const std::string& html, const std::string& u
   webkit_web_view_load_alternate_html(view_, html.c_str(), url.c_str(), url.c_str());
 }
 
+void MainFrameLoads::showing(WebKitURIRequest* request, WebKitURIResponse* response) {
+  const char* uri = webkit_uri_response_get_uri(response);
+  const char* method = webkit_uri_request_get_http_method(request);
+  SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+  const char* retry_after =
+      headers ? soup_message_headers_get_one(headers, "Retry-After") : nullptr;
+  pending_response_ = {uri ? uri : "", method ? method : "",
+                       static_cast<int>(webkit_uri_response_get_status_code(response)),
+                       retry_after ? std::optional<std::string>(retry_after) : std::nullopt};
+}
+
 void MainFrameLoads::on_load_changed(WebKitWebView*, WebKitLoadEvent event) {
   switch (event) {
     case WEBKIT_LOAD_STARTED:
       load_pending_ = true;
+      pending_response_ = {};
       in_place_ = std::exchange(next_in_place_, false);
       out_of_patience_ = false;
       certificate_refused_ = false;
@@ -72,7 +84,9 @@ void MainFrameLoads::on_load_changed(WebKitWebView*, WebKitLoadEvent event) {
       committed_url_ = uri ? uri : "";
       load_pending_ = false;
       patience_.cancel();
-      if (!in_place_ && options_.main_frame_committed) options_.main_frame_committed();
+      if (!in_place_ && options_.main_frame_committed) {
+        options_.main_frame_committed(std::exchange(pending_response_, {}));
+      }
       return;
     }
     case WEBKIT_LOAD_FINISHED:

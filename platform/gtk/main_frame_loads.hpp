@@ -22,6 +22,8 @@ class MainFrameLoads {
   // The bar, for the window to float over the view's top edge; hidden while nothing loads.
   GtkWidget* progress_bar() const { return bar_.get(); }
   void show_in_place(const std::string& html, const std::string& url);
+  // The response the pending load's document comes from, as the view decided to show it.
+  void showing(WebKitURIRequest* request, WebKitURIResponse* response);
   // The URL the running document was committed with (a page given in place of a failed load
   // has the failed URL), and whether a load is between its start and its commit.
   const std::string& committed_url() const { return committed_url_; }
@@ -48,6 +50,7 @@ class MainFrameLoads {
   bool certificate_refused_ = false;
   std::string committed_url_;
   bool load_pending_ = false;
+  MainFrameResponse pending_response_;
   SignalConnections signals_;
 };
 

@@ -216,6 +216,10 @@ gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
       if (shows_response(
               disposition ? disposition : "",
               webkit_response_policy_decision_is_mime_type_supported(response_decision))) {
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) {
+          main_frame_loads->showing(webkit_response_policy_decision_get_request(response_decision),
+                                    response);
+        }
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);

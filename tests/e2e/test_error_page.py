@@ -17,9 +17,10 @@ from Xlib import X
 
 from harness import accessibility
 from harness.accessibility import shared_bus
-from harness.app import App, TITLE, in_locale, test_host
+from harness.app import App, TITLE, in_locale, test_host, xdotool
 from harness.processes import web_processes
-from harness.service import SERVICE_PORT, Service, page, self_signed_certificate
+from harness.service import (SERVICE_PORT, SERVICE_URL, Response, Service, page,
+                             self_signed_certificate)
 from harness.timing import patience, wait_for
 
 DOCUMENT = page("", head="""<script>
@@ -222,6 +223,62 @@ class HonestWaiting(unittest.TestCase):
                 self.assertFalse(accessibility.is_enabled(button))
                 app.wait_window().close()
                 self.assertEqual(app.wait(), (0, ""))
+
+
+# The service's own answer that it is down, which a proxy gives for it: a page of its own, which
+# reports each time it is shown, and goes to `path` on a key.
+def outage(path="/"):
+    return page("<h1>Down for maintenance</h1>", head=f"""<script>
+addEventListener('load', () => report('outage', location.href));
+addEventListener('keydown', () => location.href = '{path}');
+</script>""")
+
+
+def requests_of(service, method, path="/"):
+    return [target for verb, target, _ in service.requests if verb == method and target == path]
+
+
+class ServiceUnavailable(unittest.TestCase):
+    def test_the_services_503_is_shown_and_asked_again_as_it_says_until_it_answers(self):
+        down = Response(outage(), status=503, headers={"Retry-After": "2"})
+        with Service({"/": down}) as service, app_in("C") as app:
+            window = app.wait_window()
+            # Shown as the service sent it, in place of the error page.
+            self.assertEqual(service.report("outage"), SERVICE_URL)
+            asked = []
+            deadline = time.monotonic() + patience(20)
+            while len(asked) < 3:
+                self.assertLess(time.monotonic(), deadline, f"asked again at {asked}")
+                if len(requests_of(service, "HEAD")) > len(asked):
+                    asked.append(time.monotonic())
+                time.sleep(0.02)
+            # In the background, as often as the service asked, the page staying as it is.
+            for earlier, later in zip(asked, asked[1:]):
+                self.assertGreater(later - earlier, 1.8)
+                self.assertLess(later - earlier, patience(3))
+            self.assertEqual(len(requests_of(service, "GET")), 1)
+            self.assertTrue(service.reports.empty())
+            service.routes["/"] = DOCUMENT
+            service.report("document", timeout=10)
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
+
+    def test_another_origins_503_and_a_page_left_are_not_asked_again(self):
+        # The same server, at another origin of the same machine.
+        elsewhere = f"http://localhost:{SERVICE_PORT}/elsewhere"
+        routes = {"/": Response(outage(elsewhere), status=503, headers={"Retry-After": "1"}),
+                  "/elsewhere": Response(outage(), status=503, headers={"Retry-After": "1"})}
+        with Service(routes) as service, app_in("C") as app:
+            window = app.wait_window()
+            service.report("outage")
+            xdotool("key", "n")
+            self.assertEqual(service.report("outage"), elsewhere)
+            # Long enough for three tries at the pace either page asked for.
+            time.sleep(patience(4))
+            self.assertEqual([(verb, target) for verb, target, _ in service.requests
+                              if verb != "POST"], [("GET", "/"), ("GET", "/elsewhere")])
+            window.close()
+            self.assertEqual(app.wait(), (0, ""))
 
 
 class CertificateProblem(unittest.TestCase):

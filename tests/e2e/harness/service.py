@@ -99,6 +99,11 @@ class Service:
             def log_message(self, *args):
                 pass
 
+            def do_HEAD(self):
+                path = urllib.parse.urlsplit(self.path).path
+                service.requests.append(("HEAD", self.path, dict(self.headers)))
+                self._send(service._route(path), body=False)
+
             def do_GET(self):
                 path = urllib.parse.urlsplit(self.path).path
                 service.requests.append(("GET", self.path, dict(self.headers)))
@@ -107,12 +112,7 @@ class Service:
                     opened = service._gate(path[len("/gate/"):]).wait(patience(120))
                     return self._send(Response(b"open" if opened else b"shut", "text/plain",
                                                200 if opened else 504))
-                route = service.routes.get(path)
-                if route is None:
-                    return self._send(Response(b"not found", "text/plain", 404))
-                if isinstance(route, bytes):
-                    route = Response(route)
-                self._send(route)
+                self._send(service._route(path))
 
             def do_POST(self):
                 length = int(self.headers.get("Content-Length", 0))
@@ -126,7 +126,7 @@ class Service:
                     return self._send(Response(b"{}", "application/json"))
                 self._send(Response(b"not found", "text/plain", 404))
 
-            def _send(self, response):
+            def _send(self, response, body=True):
                 self.send_response(response.status)
                 self.send_header("Content-Type", response.content_type)
                 self.send_header("Content-Length", str(len(response.body)))
@@ -134,7 +134,8 @@ class Service:
                 for name, value in response.headers.items():
                     self.send_header(name, value)
                 self.end_headers()
-                self.wfile.write(response.body)
+                if body:
+                    self.wfile.write(response.body)
 
         address = ("127.0.0.1", port)
         self.server = (_TlsServer(address, Handler, certificate) if certificate
@@ -148,6 +149,13 @@ class Service:
     def __exit__(self, *exc):
         self.server.shutdown()
         self.server.server_close()
+
+    def _route(self, path):
+        """The response of `path`, the same for GET and HEAD."""
+        route = self.routes.get(path)
+        if route is None:
+            return Response(b"not found", "text/plain", 404)
+        return Response(route) if isinstance(route, bytes) else route
 
     def _gate(self, name):
         with self._gates_lock:

@@ -17,14 +17,15 @@ using std::chrono::seconds;
 
 constexpr const char* kHome = "https://capsule.example/";
 
-// Records what recovery does to the view and holds the timer and the network watch, which the
-// test fires.
+// Records what recovery does to the view and holds the timer, the network watch and the probe,
+// which the test fires and answers.
 class FakeEnvironment final : public RecoveryEnvironment {
  public:
-  std::vector<std::string> actions;  // "reload", "load <url>", "show <url>"
+  std::vector<std::string> actions;  // "reload", "load <url>", "show <url>", "probe <url>"
   std::optional<milliseconds> timer;
   std::function<void()> timer_run;
   std::function<void()> network_came_back;
+  std::function<void(std::optional<platform::ProbeAnswer>)> probe_answered;
 
   void reload() override { actions.push_back("reload"); }
   void load_url(const std::string& url) override { actions.push_back("load " + url); }
@@ -43,6 +44,16 @@ class FakeEnvironment final : public RecoveryEnvironment {
   void watch_network(std::function<void()> came_back) override {
     network_came_back = std::move(came_back);
   }
+  void probe(const std::string& url,
+             std::function<void(std::optional<platform::ProbeAnswer>)> answered) override {
+    actions.push_back("probe " + url);
+    probe_answered = std::move(answered);
+  }
+  void cancel_probe() override { probe_answered = nullptr; }
+
+  void answer(std::optional<platform::ProbeAnswer> answer) {
+    if (auto answered = std::move(probe_answered)) answered(std::move(answer));
+  }
 
   void fire_timer() {
     if (!timer_run) return;
@@ -52,8 +63,31 @@ class FakeEnvironment final : public RecoveryEnvironment {
   }
 };
 
-// What happens to the view, in the order it does.
-enum class Step { failed, started, committed, crashed, timer_fires, network_back };
+// What happens to the view, in the order it does. A document committed from: the service
+// (200), the service saying it is unavailable (503; with Retry-After: 30; to a POST), another
+// origin saying so, the service failing otherwise (500). The probe's answers: 200, 503, none.
+enum class Step {
+  failed,
+  started,
+  committed,
+  unavailable,
+  unavailable_for_30_s,
+  unavailable_to_a_post,
+  unavailable_elsewhere,
+  server_error,
+  crashed,
+  timer_fires,
+  network_back,
+  answers,
+  answers_unavailable,
+  answers_nothing,
+};
+
+platform::MainFrameResponse response(int status, std::string url = kHome,
+                                     std::string method = "GET",
+                                     std::optional<std::string> retry_after = std::nullopt) {
+  return {std::move(url), std::move(method), status, std::move(retry_after)};
+}
 
 struct Outcome {
   std::vector<std::string> actions;
@@ -74,7 +108,31 @@ Outcome run(std::initializer_list<Step> steps) {
         recovery.started();
         break;
       case Step::committed:
-        recovery.committed();
+        recovery.committed(response(200));
+        break;
+      case Step::unavailable:
+        recovery.committed(response(503, std::string(kHome) + "page?x=1"));
+        break;
+      case Step::unavailable_for_30_s:
+        recovery.committed(response(502, kHome, "GET", "30"));
+        break;
+      case Step::unavailable_to_a_post:
+        recovery.committed(response(503, kHome, "POST"));
+        break;
+      case Step::unavailable_elsewhere:
+        recovery.committed(response(504, "https://other.example/"));
+        break;
+      case Step::server_error:
+        recovery.committed(response(500));
+        break;
+      case Step::answers:
+        environment.answer(platform::ProbeAnswer{200, std::nullopt});
+        break;
+      case Step::answers_unavailable:
+        environment.answer(platform::ProbeAnswer{503, std::nullopt});
+        break;
+      case Step::answers_nothing:
+        environment.answer(std::nullopt);
         break;
       case Step::crashed:
         recovery.crashed();
@@ -94,6 +152,7 @@ TEST(LoadRecovery, Sequences) {
   using enum Step;
   const std::string home = std::string("load ") + kHome;
   const std::string error_page = std::string("show ") + kHome;
+  const std::string probe = std::string("probe ") + kHome + "page?x=1";
   struct Case {
     const char* name;
     std::initializer_list<Step> steps;
@@ -121,6 +180,36 @@ TEST(LoadRecovery, Sequences) {
        {}},
       {"the network's return without an error page does nothing", {network_back}, {}, {}},
       {"a crash starts afresh and drops the wait", {failed, crashed, timer_fires}, {home}, {}},
+      {"the service unavailable: asked again in the background after 2 s",
+       {unavailable, timer_fires},
+       {probe},
+       {}},
+      {"it answers otherwise: the page is loaded again",
+       {unavailable, timer_fires, answers},
+       {probe, "reload"},
+       {}},
+      {"unavailable still: asked again after 4 s",
+       {unavailable, timer_fires, answers_unavailable},
+       {probe},
+       seconds{4}},
+      {"no answer: asked again after 4 s",
+       {unavailable, timer_fires, answers_nothing},
+       {probe},
+       seconds{4}},
+      {"as long as it asked, within the schedule", {unavailable_for_30_s}, {}, seconds{30}},
+      {"a load started meanwhile stops the tries",
+       {unavailable, timer_fires, started, answers, timer_fires},
+       {probe},
+       {}},
+      {"the count goes on through failed loads", {unavailable, started, failed}, {}, seconds{4}},
+      {"and a document that is no outage starts it again",
+       {unavailable, started, committed, failed},
+       {},
+       seconds{2}},
+      // Shown as they came, and not asked again.
+      {"another origin's 504", {unavailable_elsewhere, timer_fires}, {}, {}},
+      {"a 503 to a form sent", {unavailable_to_a_post, timer_fires}, {}, {}},
+      {"a 500", {server_error, timer_fires}, {}, {}},
       {"the fourth crash in a minute shows the error page",
        {crashed, crashed, crashed, crashed},
        {home, home, home, error_page},

@@ -8,6 +8,7 @@
 #include "host/recovery/crash_reloads.hpp"
 #include "host/recovery/error_page.hpp"
 #include "host/recovery/failed_site.hpp"
+#include "host/recovery/retry_after.hpp"
 #include "host/recovery/retry_delay.hpp"
 
 namespace capsule::host {
@@ -56,6 +57,64 @@ TEST(CrashReloads, AtMostThreeWithinAnySixtySeconds) {
   CrashReloads reloads;
   for (const Step& step : steps) {
     EXPECT_EQ(reloads.allow(start + step.at), step.allowed) << "at " << step.at.count() << " s";
+  }
+}
+
+TEST(RetryAfter, ReadsDelaysAndTheThreeFormsOfHttpDates) {
+  using namespace std::chrono;
+  // 06 Nov 1994 08:49:00 UTC.
+  const system_clock::time_point now = sys_days{1994y / November / 6} + hours{8} + minutes{49};
+  struct Case {
+    const char* value;
+    std::optional<seconds> wait;
+  } cases[] = {
+      {"120", seconds{120}},
+      {" 5\t", seconds{5}},
+      {"0", seconds{0}},
+      {"99999999999999999999999", seconds::max()},
+      {"Sun, 06 Nov 1994 08:49:37 GMT", seconds{37}},
+      {"Sunday, 06-Nov-94 08:49:37 GMT", seconds{37}},
+      {"Sun Nov  6 08:49:37 1994", seconds{37}},
+      {"Sun Nov 16 08:49:00 1994", days{10}},
+      {"Mon, 07 Nov 1994 08:49:00 GMT", hours{24}},
+      // A date past asks for no wait.
+      {"Sat, 05 Nov 1994 08:49:37 GMT", seconds{0}},
+      // Neither a delay nor a date.
+      {"", std::nullopt},
+      {"-5", std::nullopt},
+      {"+5", std::nullopt},
+      {"5 s", std::nullopt},
+      {"1.5", std::nullopt},
+      {"Sun, 06 Nov 1994 08:49:37 UTC", std::nullopt},
+      {"Sun, 6 Nov 1994 08:49:37 GMT", std::nullopt},
+      {"sun, 06 Nov 1994 08:49:37 GMT", std::nullopt},
+      {"Sun, 31 Feb 1994 08:49:37 GMT", std::nullopt},
+      {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
+      {"Sun, 06 Nov 1994 08:49:37 GMT junk", std::nullopt},
+      {"Sunday, 06-Nov-1994 08:49:37 GMT", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(retry_after(c.value, now), c.wait) << c.value;
+  // A two-digit year is the latest with those digits no more than 50 years ahead.
+  const system_clock::time_point late = sys_days{2026y / December / 31} + hours{23} + minutes{59};
+  EXPECT_EQ(retry_after("Friday, 01-Jan-27 00:00:00 GMT", late), seconds{60});
+  EXPECT_EQ(retry_after("Sunday, 06-Nov-94 08:49:37 GMT", late), seconds{0});
+  const auto in_2076 = sys_days{2076y / November / 6} + hours{8} + minutes{49} + seconds{37};
+  EXPECT_EQ(retry_after("Sunday, 06-Nov-76 08:49:37 GMT", late), in_2076 - late);
+}
+
+TEST(RetryAfter, AnUnavailableServiceIsAskedAgainWhenItSaysWithinTheSchedule) {
+  struct Case {
+    unsigned failures;
+    std::optional<seconds> asked;
+    seconds wait;
+  } cases[] = {
+      {1, std::nullopt, seconds{2}},  {3, std::nullopt, seconds{8}},
+      {9, std::nullopt, seconds{60}}, {1, seconds{30}, seconds{30}},
+      {6, seconds{2}, seconds{2}},    {1, seconds{3600}, seconds{60}},
+      {1, seconds{0}, seconds{2}},    {1, seconds::max(), seconds{60}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unavailable_retry_delay(c.failures, c.asked), c.wait) << c.failures;
   }
 }
 

@@ -4,6 +4,12 @@
 //   boxes a BOOL.
 // - Core Foundation, "CFGetTypeID" and "CFBooleanGetTypeID".
 // - Foundation, NSHTTPURLResponse: "valueForHTTPHeaderField:" (macOS 10.15).
+// - Foundation, URL Loading System: "NSURLSession" ("sessionWithConfiguration:delegate:
+//   delegateQueue:", "dataTaskWithRequest:", "invalidateAndCancel", "delegate"),
+//   "NSURLSessionConfiguration" ("defaultSessionConfiguration", "HTTPShouldSetCookies",
+//   "HTTPCookieAcceptPolicy", "requestCachePolicy"), "NSURLSessionTask" ("resume", "cancel",
+//   "response"), "NSURLSessionDataTask", "NSURLSessionDelegate" and "NSURLSessionTaskDelegate"
+//   ("URLSession:task:didCompleteWithError:"), all macOS 10.9; GNUstep's build here has none.
 // - Foundation brings "Dispatch" with it.
 // - SDK Compatibility Guide, "Using SDK-Based Development": __MAC_OS_X_VERSION_MIN_REQUIRED is
 //   the deployment target, which the compiler is given as
@@ -37,6 +43,43 @@ CFTypeID CFBooleanGetTypeID(void);
 
 @interface NSHTTPURLResponse (CapsuleAppleFoundation)
 - (nullable NSString*)valueForHTTPHeaderField:(NSString*)field;
+@end
+
+@class NSURLSession;
+
+@interface NSURLSessionTask : NSObject
+@property(nullable, readonly, copy) NSURLResponse* response;
+- (void)resume;
+- (void)cancel;
+@end
+
+@interface NSURLSessionDataTask : NSURLSessionTask
+@end
+
+@protocol NSURLSessionDelegate <NSObject>
+@end
+
+@protocol NSURLSessionTaskDelegate <NSURLSessionDelegate>
+@optional
+- (void)URLSession:(NSURLSession*)session
+                    task:(NSURLSessionTask*)task
+    didCompleteWithError:(nullable NSError*)error;
+@end
+
+@interface NSURLSessionConfiguration : NSObject
+@property(class, readonly, strong) NSURLSessionConfiguration* defaultSessionConfiguration;
+@property BOOL HTTPShouldSetCookies;
+@property NSHTTPCookieAcceptPolicy HTTPCookieAcceptPolicy;
+@property NSURLRequestCachePolicy requestCachePolicy;
+@end
+
+@interface NSURLSession : NSObject
++ (NSURLSession*)sessionWithConfiguration:(NSURLSessionConfiguration*)configuration
+                                 delegate:(nullable id<NSURLSessionDelegate>)delegate
+                            delegateQueue:(nullable NSOperationQueue*)queue;
+@property(nullable, readonly, retain) id<NSURLSessionDelegate> delegate;
+- (NSURLSessionDataTask*)dataTaskWithRequest:(NSURLRequest*)request;
+- (void)invalidateAndCancel;
 @end
 
 NS_ASSUME_NONNULL_END
