@@ -107,7 +107,8 @@ if(DPKG_EXECUTABLE)
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
 # dpkg-shlibdeps finds the linked libraries. WebKit also needs a GL driver (it aborts without one)
-# and a CJK font for the product name; neither is linked.
+# and a CJK font for the product name, and its web content sandbox runs through bubblewrap and
+# xdg-dbus-proxy; none of them is linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, fonts-noto-cjk, bubblewrap, xdg-dbus-proxy")
 include(CPack)

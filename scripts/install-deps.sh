@@ -7,8 +7,9 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config gettext libgtk-3-dev libwebkit2gtk-4.1-dev
        nlohmann-json3-dev libbrotli-dev brotli libicu-dev libasio-dev libfmt-dev libsimdjson-dev)
 # WebKit aborts without a GL driver, and the product name needs a CJK font; both are only
-# recommended by the engine's package.
-runtime=(libgl1-mesa-dri fonts-noto-cjk)
+# recommended by the engine's package. Its web content sandbox runs through bubblewrap and
+# xdg-dbus-proxy.
+runtime=(libgl1-mesa-dri fonts-noto-cjk bubblewrap xdg-dbus-proxy)
 # What the tests use; clang 14 with its runtime libraries (libFuzzer) builds the fuzz targets,
 # and llvm-14 has the symbolizer that names the frames of a fuzz crash. libc++ 14 is the
 # standard library of the portability check. GNUstep builds and runs the AppKit backend's
@@ -16,7 +17,7 @@ runtime=(libgl1-mesa-dri fonts-noto-cjk)
 tests=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
        imagemagick openbox python3 python3-xlib python3-gi gir1.2-gtk-3.0 nodejs
        desktop-file-utils appstream librsvg2-bin icnsutils dpkg-dev file lintian python3-pyatspi
-       at-spi2-core dbus-daemon xclip iproute2 locales clang-14 libclang-rt-14-dev llvm-14
+       at-spi2-core dbus-daemon xclip iproute2 locales openssl clang-14 libclang-rt-14-dev llvm-14
        libc++-14-dev libc++abi-14-dev weston
        libgnustep-gui-dev libgnustep-base-dev gobjc++ gnustep-make gnustep-back0.29
        gnustep-back0.29-cairo)

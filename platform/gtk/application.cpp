@@ -9,6 +9,7 @@
 #include "platform/gtk/menu_conventions.hpp"
 #include "platform/gtk/private_folders.hpp"
 #include "platform/gtk/web_context.hpp"
+#include "platform/gtk/web_sandbox.hpp"
 #include "platform/gtk/window_icons.hpp"
 #include "platform/gtk/window_native.hpp"
 #include "platform/guard.hpp"
@@ -70,6 +71,8 @@ Result<std::optional<OtherCopy>> Application::become_sole_copy() {
   if (!claim) return claim.error();
   if (auto* other = std::get_if<OtherCopy>(&*claim)) return std::optional<OtherCopy>(*other);
   native_->sole_copy = std::get<gtk::SoleCopy>(std::move(*claim));
+  // For the first web view, beside the rest of start-up.
+  gtk::start_web_sandbox_trial();
   if (GApplication* application = native_->sole_copy->application.get()) {
     native_->signals.connect<&Native::on_activate>(application, "activate", native_.get());
   }

@@ -1,12 +1,15 @@
 #include "platform/gtk/web_context.hpp"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/private_folders.hpp"
 #include "platform/gtk/scheme_request.hpp"
+#include "platform/gtk/web_sandbox.hpp"
 #include "platform/guard.hpp"
+#include "platform/user_locale.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -50,6 +53,30 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme_name) {
   });
 }
 
+// Before the first web process starts. The engine adds what a web process needs itself, and
+// the host gives pages nothing of its own to read; only the C library's locales, where the user
+// keeps them elsewhere (LOCPATH, folders separated by colons), are not the engine's to know.
+// Without them a web process falls back to the C locale, and says so.
+void sandbox_web_processes(WebKitWebContext* context) {
+  if (auto reason = why_no_web_sandbox()) {
+    const char* name = g_get_application_name();
+    const std::string line = user_messages().text(messages::Message::web_sandbox_unavailable,
+                                                  {{"app", name ? name : ""}, {"reason", *reason}});
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  if (const char* locales = g_getenv("LOCPATH")) {
+    gchar** folders = g_strsplit(locales, ":", -1);
+    for (gchar** folder = folders; *folder; ++folder) {
+      if (g_path_is_absolute(*folder) && g_file_test(*folder, G_FILE_TEST_IS_DIR)) {
+        webkit_web_context_add_path_to_sandbox(context, *folder, TRUE);
+      }
+    }
+    g_strfreev(folders);
+  }
+}
+
 }  // namespace
 
 std::string website_data_folder(const std::string& data_store_name) {
@@ -68,6 +95,7 @@ WebKitWebContext* shared_web_context(const std::string& data_store_name) {
         webkit_website_data_manager_new("base-data-directory", data_folder.c_str(),
                                         "base-cache-directory", cache_dir.get(), nullptr));
     WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data.get());
+    sandbox_web_processes(created);
     // Cookies are kept in memory only unless given a file.
     GCharPtr cookies(g_build_filename(data_folder.c_str(), "cookies.sqlite", nullptr));
     make_private_file(cookies.get());

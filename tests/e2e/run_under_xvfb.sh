@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one end-to-end test under a private X server, in the quiet environment the
-# toolkit and engine need there (no session bus, in-memory settings, software GL).
+# toolkit and engine need there (no session bus, in-memory settings, software GL), with
+# an accessibility bus of its own.
 # Where the system allows it, the test also gets a network namespace of its own,
 # so the service's fixed loopback port never meets another test's.
 set -euo pipefail
@@ -18,7 +19,11 @@ export PYTHONDONTWRITEBYTECODE=1
 # signals its parent once it accepts clients. Without -noreset the server would reset
 # whenever its last client left, and drop a client connecting meanwhile.
 server=""
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
+accessibility=""
+registry=""
+trap 'for pid in "$server" "$registry" "$accessibility"; do
+        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+      done; wait 2>/dev/null || true' EXIT
 ready=0
 trap 'ready=1' USR1
 number=$((100 + $$ % 400))
@@ -33,4 +38,13 @@ for _ in $(seq 50); do
 done
 [ "$ready" = 1 ] || { echo "no X server could be started" >&2; exit 1; }
 export DISPLAY=":$number"
+
+# The accessibility bus a desktop session has, with its registry: the engine's sandboxed web
+# processes reach it through a proxy, and say so on standard error where there is none.
+started="$(dbus-daemon --config-file=/usr/share/defaults/at-spi2/accessibility.conf --fork \
+           --print-address=1 --print-pid=1 2>/dev/null)"
+accessibility="${started##*$'\n'}"
+export AT_SPI_BUS_ADDRESS="${started%%$'\n'*}"
+/usr/libexec/at-spi2-registryd >/dev/null 2>&1 &
+registry=$!
 "$@"

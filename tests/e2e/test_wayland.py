@@ -18,9 +18,11 @@ from harness.timing import patience
 REFUSED = "Command plugin:opener|open_url not allowed by ACL"
 
 # What the toolkit and the engine write that is not the program's: a compositor without a seat
-# (weston's headless one has none), and GTK's accessible menu item activated with its menu
-# closed (so on X11 too).
+# (weston's headless one has none), GTK's accessible menu item activated with its menu closed
+# (so on X11 too), and a sandboxed web process asking for the desktop portal's settings, which
+# a Wayland desktop has and this test's session bus lacks.
 TOOLKIT_NOISE = (
+    "Failed to read portal settings: GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown",
     "gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT (seat)' failed",
     "gdk_window_get_window_type: assertion 'GDK_IS_WINDOW (window)' failed",
     "invalid cast from 'GtkToplevelAccessible' to 'GtkAccessible'",

@@ -12,10 +12,10 @@ from harness.app import App, xdotool
 from harness.service import Service, page
 from harness.timing import patience
 
-# Reads back what the last run stored, then stores `way` in local storage, a cookie and
+# Reads back what the last run stored, then stores WAY in local storage, a cookie and
 # IndexedDB, and reports once the database has committed it: the test ends the program the
 # moment the report comes.
-STORES = page("", head="""<script>
+STORES = """<script>
 const database = () => new Promise((resolve, reject) => {
   const opened = indexedDB.open('ways', 1);
   opened.onupgradeneeded = () => opened.result.createObjectStore('out');
@@ -29,9 +29,11 @@ const done = (transaction) => new Promise((resolve, reject) => {
 addEventListener('load', async () => {
   const db = await database();
   const reading = db.transaction('out').objectStore('out').get('way');
-  const stored = await new Promise((resolve) => { reading.onsuccess = () => resolve(reading.result); });
-  const seen = {local: localStorage.getItem('way'), cookie: document.cookie, indexed: stored ?? null,
-                focused: document.hasFocus()};
+  const stored = await new Promise((resolve) => {
+    reading.onsuccess = () => resolve(reading.result);
+  });
+  const seen = {local: localStorage.getItem('way'), cookie: document.cookie,
+                indexed: stored ?? null, focused: document.hasFocus()};
   localStorage.setItem('way', WAY);
   document.cookie = `way=${WAY}; max-age=86400; path=/`;
   const writing = db.transaction('out', 'readwrite');
@@ -39,11 +41,11 @@ addEventListener('load', async () => {
   await done(writing);
   report('stored', seen);
 });
-</script>""")
+</script>"""
 
 
 def stores(way):
-    return STORES.replace(b"WAY", f"'{way}'".encode())
+    return page("", head=f"<script>const WAY = '{way}';</script>" + STORES)
 
 
 def ctrl_q(app, window):

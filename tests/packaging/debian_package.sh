@@ -33,9 +33,10 @@ summary="${summary%%$'\n'*}"
 [[ "$summary" == "云舟纪事 · AI 时间胶囊" ]] || fail "Description starts with '$summary'"
 
 # The linked libraries come from dpkg-shlibdeps (GIO, in libglib2.0-0, opens links and files); the
-# GL driver and the CJK font are added by hand.
+# GL driver, the CJK font and the sandbox's tools are added by hand.
 depends="$(field Depends)"
-for package in libwebkit2gtk-4.1-0 libgtk-3-0 libglib2.0-0 libc6 libgl1-mesa-dri fonts-noto-cjk; do
+for package in libwebkit2gtk-4.1-0 libgtk-3-0 libglib2.0-0 libc6 libgl1-mesa-dri fonts-noto-cjk \
+               bubblewrap xdg-dbus-proxy; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 

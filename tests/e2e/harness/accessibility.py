@@ -29,39 +29,47 @@ class AccessibilityBus:
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, check=True, timeout=10)
         self.address, bus_pid = started.stdout.split()
         self._bus_pid = int(bus_pid)
-        # This process reads the tree too, and the AT-SPI client finds its bus through this.
-        self._previous = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
-        self._launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+        self._previous = {name: os.environ.get(name)
+                          for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS")}
+        launcher_env = {name: value for name, value in os.environ.items()
+                        if name != "AT_SPI_BUS_ADDRESS"}
+        launcher_env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        self._launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=launcher_env,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            self._wait_for_name("org.a11y.Bus")
+            self.accessibility_address = self._accessibility_bus()
         except BaseException:
             self.__exit__(None, None, None)
             raise
+        # This process reads the tree too. The AT-SPI clients, and the engine that hands the bus
+        # on to its sandboxed web processes, take the address before the session bus's word.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        os.environ["AT_SPI_BUS_ADDRESS"] = self.accessibility_address
         return self
 
     @property
     def env(self):
         # Without NO_AT_BRIDGE the toolkit exports its tree.
-        return {"DBUS_SESSION_BUS_ADDRESS": self.address, "NO_AT_BRIDGE": None}
+        return {"DBUS_SESSION_BUS_ADDRESS": self.address,
+                "AT_SPI_BUS_ADDRESS": self.accessibility_address, "NO_AT_BRIDGE": None}
 
-    def _wait_for_name(self, name, timeout=10):
+    def _accessibility_bus(self, timeout=10):
+        """The AT-SPI bus's address, once the launcher has put it on the session bus."""
         connection = Gio.DBusConnection.new_for_address_sync(
             self.address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         try:
             deadline = time.monotonic() + timeout
-            while True:
-                owned = connection.call_sync(
+            while not connection.call_sync(
                     "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                    "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
-                    Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
-                if owned:
-                    return
+                    "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                    GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]:
                 if time.monotonic() > deadline:
-                    raise AssertionError(f"{name} did not appear on the session bus")
+                    raise AssertionError("org.a11y.Bus did not appear on the session bus")
                 time.sleep(0.05)
+            return connection.call_sync(
+                "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
         finally:
             connection.close_sync(None)
 
@@ -69,10 +77,11 @@ class AccessibilityBus:
         self._launcher.terminate()
         self._launcher.wait()
         os.kill(self._bus_pid, signal.SIGTERM)
-        if self._previous is None:
-            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        else:
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = self._previous
+        for name, value in self._previous.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
 
 
 _shared = None

@@ -13,9 +13,11 @@ from harness.timing import patience
 
 TITLE = "云舟纪事"
 
-# Without an address of its own a program finds the desktop's session bus through
-# XDG_RUNTIME_DIR, where parallel tests would meet each other's copies (and the user's).
-NO_SESSION_BUS = "unix:path=/nonexistent/capsule-session-bus"
+# No session bus, as a program finds none: no address, and a runtime folder of its own
+# (XDG_RUNTIME_DIR) without one, where parallel tests would meet each other's copies (and the
+# user's). A dead address instead would stop the engine's sandbox, which hands the session bus
+# on to the web processes.
+NO_SESSION_BUS = None
 
 
 def in_locale(lang):
@@ -141,14 +143,18 @@ class App:
 
     def environment(self):
         env = dict(os.environ)
-        env.update({
+        runtime = os.path.join(self.home, "run")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        settings = {
             "DBUS_SESSION_BUS_ADDRESS": NO_SESSION_BUS,
             "HOME": self.home,
             "XDG_DATA_HOME": os.path.join(self.home, "data"),
             "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
             "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
-        })
-        for name, value in self.extra_env.items():
+            "XDG_RUNTIME_DIR": runtime,
+            **self.extra_env,
+        }
+        for name, value in settings.items():
             # None takes a variable out of the environment.
             if value is None:
                 env.pop(name, None)
