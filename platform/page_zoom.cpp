@@ -33,14 +33,20 @@ bool write_all(int descriptor, std::string_view bytes) {
 
 }  // namespace
 
-int zoomed_in(int percent) {
-  const auto* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent);
-  return next == std::end(kZoomSteps) ? kLargest : *next;
-}
-
-int zoomed_out(int percent) {
-  const auto* at = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent);
-  return at == std::begin(kZoomSteps) ? kSmallest : *std::prev(at);
+int zoomed(int percent, ZoomStep step) {
+  switch (step) {
+    case ZoomStep::in: {
+      const auto* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent);
+      return next == std::end(kZoomSteps) ? kLargest : *next;
+    }
+    case ZoomStep::out: {
+      const auto* at = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent);
+      return at == std::begin(kZoomSteps) ? kSmallest : *std::prev(at);
+    }
+    case ZoomStep::actual_size:
+      break;
+  }
+  return kActualSize;
 }
 
 int parse_zoom_state(std::string_view text) {

@@ -13,10 +13,11 @@ inline constexpr int kActualSize = 100;
 inline constexpr int kZoomSteps[] = {30,  50,  67,  80,  90,  100, 110,
                                      120, 133, 150, 170, 200, 240, 300};
 
-// The next step above or below `percent`, which need not be a step itself; the last step at
-// either end stays.
-int zoomed_in(int percent);
-int zoomed_out(int percent);
+enum class ZoomStep { in, out, actual_size };
+
+// Where `step` takes the level `percent`, which need not be a step itself: in and out to the
+// next step above or below, the last step at either end staying.
+int zoomed(int percent, ZoomStep step);
 
 // The file holds the percentage in decimal digits and a newline ("110\n"). Text that is not a
 // percentage from the first step to the last is damaged: actual size.

@@ -2,6 +2,7 @@
 // declarations of Apple's WebKit API.
 #include "platform/web_view.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -9,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.hpp"
 #include "base/text.hpp"
 #include "mouse_navigation_js.hpp"
 #include "platform/appkit/context_menu.hpp"
+#include "platform/appkit/data_folder.hpp"
 #include "platform/appkit/main_thread.hpp"
 #include "platform/appkit/menu_bar.hpp"
 #include "platform/appkit/menu_conventions.hpp"
@@ -20,6 +23,7 @@
 #include "platform/appkit/strings.hpp"
 #include "platform/appkit/web_view_native.hpp"
 #include "platform/appkit/window_native.hpp"
+#include "platform/appkit/zoom_keys.hpp"
 #include "platform/guard.hpp"
 #include "platform/response_policy.hpp"
 #include "platform/user_locale.hpp"
@@ -60,11 +64,23 @@ constexpr std::size_t kLongestLink = 300;
 @implementation CapsuleWebView
 // Quit and Close Window are the user's ways out: the page is given their key first, as any
 // other, but neither cancelling it nor hanging keeps them from acting. A key the page leaves
-// unhandled comes back from the engine, and is then not carried out again.
+// unhandled comes back from the engine, and is then not carried out again. A zoom key the page
+// leaves zooms it.
 - (BOOL)performKeyEquivalent:(NSEvent*)event {
   const bool way_out = capsule::platform::appkit::is_way_out_key(event);
   if (way_out && [event timestamp] == wayOutCarriedOut_) return YES;
   const BOOL taken = [super performKeyEquivalent:event];
+  if (!taken && owner_) {
+    const NSUInteger modifiers = [event modifierFlags];
+    const auto step = capsule::platform::appkit::zoom_key(
+        utf8([event charactersIgnoringModifiers]), (modifiers & CAPSULE_MODIFIER_COMMAND) != 0,
+        (modifiers & CAPSULE_MODIFIER_OPTION) != 0, (modifiers & CAPSULE_MODIFIER_CONTROL) != 0);
+    if (step) {
+      WebView::Native* owner = owner_;
+      guarded([&] { owner->zoom(*step); });
+      return YES;
+    }
+  }
   if (!way_out || !taken) return taken;
   wayOutCarriedOut_ = [event timestamp];
   [[NSApp mainMenu] performKeyEquivalent:event];
@@ -461,6 +477,9 @@ WebView::Native::Native(Window::Native& window, WebViewOptions view_options)
   [view addObserver:delegate forKeyPath:@"estimatedProgress" options:0 context:nullptr];
   [view setAllowsBackForwardNavigationGestures:NO];
   if (options.user_agent) [view setCustomUserAgent:ns_string(*options.user_agent)];
+  zoom_state = appkit::application_data_folder(options.data_store_name) / "page-zoom";
+  zoom_kept = read_zoom_state(zoom_state);
+  [view setPageZoom:zoom_kept / 100.0];
 
   window.adopt_content(view);
   NSURL* url = [NSURL URLWithString:ns_string(options.url)];
@@ -486,6 +505,16 @@ WebView::Native::~Native() {
   [message_receivers release];
   [delegate release];
   [view release];
+}
+
+void WebView::Native::zoom(ZoomStep step) {
+  const int percent = zoomed(static_cast<int>(std::lround([view pageZoom] * 100)), step);
+  [view setPageZoom:percent / 100.0];
+  if (percent == zoom_kept) return;
+  zoom_kept = percent;
+  if (!write_zoom_state(zoom_state, percent)) {
+    log::error("the page zoom could not be kept in {}", zoom_state.string());
+  }
 }
 
 void WebView::Native::report_drag(DragEvent::Phase phase, NSArray* urls, NSPoint point) {

@@ -4,12 +4,14 @@
 
 #import <WebKit/WebKit.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/appkit/main_frame_loads.hpp"
+#include "platform/page_zoom.hpp"
 #include "platform/web_view.hpp"
 
 @class CapsuleWebView;
@@ -31,6 +33,8 @@ struct WebView::Native {
   void report_drag(DragEvent::Phase phase, NSArray* paths, NSPoint point);
   // A back (3) or forward (4) button, pressed or released, as the page sees it first.
   void dispatch_navigation_button(NSEvent* event, bool press);
+  // One step of the page's zoom, kept between runs.
+  void zoom(ZoomStep step);
 
   WebViewOptions options;
   std::vector<std::string> host_schemes;  // handled besides the engine's own
@@ -43,6 +47,8 @@ struct WebView::Native {
   NSMutableArray* message_receivers = nil;                   // retained
   std::vector<std::string> message_handler_names;
   std::optional<appkit::MainFrameLoads> loads;
+  std::filesystem::path zoom_state;  // the file that keeps the zoom (page_zoom.hpp)
+  int zoom_kept = kActualSize;       // its level, in percent
 };
 
 }  // namespace capsule::platform

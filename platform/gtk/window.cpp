@@ -206,13 +206,13 @@ bool Window::Native::carry_out(gtk::BrowserAction action) {
       }
       return true;
     case gtk::BrowserAction::zoom_in:
-      gtk::change_zoom(view, gtk::ZoomChange::in);
+      gtk::change_zoom(view, ZoomStep::in);
       return true;
     case gtk::BrowserAction::zoom_out:
-      gtk::change_zoom(view, gtk::ZoomChange::out);
+      gtk::change_zoom(view, ZoomStep::out);
       return true;
     case gtk::BrowserAction::actual_size:
-      gtk::change_zoom(view, gtk::ZoomChange::actual_size);
+      gtk::change_zoom(view, ZoomStep::actual_size);
       return true;
     case gtk::BrowserAction::find:
       find_bar->open();

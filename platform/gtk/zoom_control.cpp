@@ -36,21 +36,14 @@ void zoom_unless_cancelled(GObject* view, GAsyncResult* result, gpointer notches
   if (!value || !jsc_value_is_boolean(value.get()) || !jsc_value_to_boolean(value.get())) return;
   const int count = GPOINTER_TO_INT(notches);
   for (int i = 0; i < std::abs(count); ++i) {
-    change_zoom(WEBKIT_WEB_VIEW(view), count < 0 ? ZoomChange::in : ZoomChange::out);
+    change_zoom(WEBKIT_WEB_VIEW(view), count < 0 ? ZoomStep::in : ZoomStep::out);
   }
 }
 
 }  // namespace
 
-void change_zoom(WebKitWebView* view, ZoomChange change) {
-  switch (change) {
-    case ZoomChange::in:
-      return set_percent(view, zoomed_in(percent_of(view)));
-    case ZoomChange::out:
-      return set_percent(view, zoomed_out(percent_of(view)));
-    case ZoomChange::actual_size:
-      return set_percent(view, kActualSize);
-  }
+void change_zoom(WebKitWebView* view, ZoomStep step) {
+  set_percent(view, zoomed(percent_of(view), step));
 }
 
 ZoomControl::ZoomControl(WebKitWebView* view, std::filesystem::path state_file)

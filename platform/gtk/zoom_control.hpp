@@ -4,13 +4,12 @@
 
 #include "platform/gtk/compat.hpp"
 #include "platform/gtk/gobject.hpp"
+#include "platform/page_zoom.hpp"
 
 namespace capsule::platform::gtk {
 
-enum class ZoomChange { in, out, actual_size };
-
 // One step of the browsers' zoom for the view's page (page_zoom.hpp), or back to its own size.
-void change_zoom(WebKitWebView* view, ZoomChange change);
+void change_zoom(WebKitWebView* view, ZoomStep step);
 
 // A view's zoom level, kept between runs in `state_file` and put on the view at once; and
 // Ctrl+wheel, which the page sees first as a wheel event of its own: one it does not cancel

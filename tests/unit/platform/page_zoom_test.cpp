@@ -23,16 +23,20 @@ TEST(PageZoom, StepsInAndOutFromAnyLevel) {
       {400, 300, 300},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(zoomed_in(c.from), c.in) << c.from;
-    EXPECT_EQ(zoomed_out(c.from), c.out) << c.from;
+    EXPECT_EQ(zoomed(c.from, ZoomStep::in), c.in) << c.from;
+    EXPECT_EQ(zoomed(c.from, ZoomStep::out), c.out) << c.from;
+    EXPECT_EQ(zoomed(c.from, ZoomStep::actual_size), kActualSize) << c.from;
   }
 }
 
 TEST(PageZoom, WalksEveryStepBothWays) {
   std::vector<int> down{kActualSize};
-  while (zoomed_out(down.back()) != down.back()) down.push_back(zoomed_out(down.back()));
+  while (zoomed(down.back(), ZoomStep::out) != down.back()) {
+    down.push_back(zoomed(down.back(), ZoomStep::out));
+  }
   std::vector<int> up{kActualSize};
-  while (zoomed_in(up.back()) != up.back()) up.push_back(zoomed_in(up.back()));
+  while (zoomed(up.back(), ZoomStep::in) != up.back())
+    up.push_back(zoomed(up.back(), ZoomStep::in));
   std::vector<int> walked(down.rbegin(), down.rend());
   walked.insert(walked.end(), up.begin() + 1, up.end());
   EXPECT_EQ(walked, std::vector<int>(std::begin(kZoomSteps), std::end(kZoomSteps)));

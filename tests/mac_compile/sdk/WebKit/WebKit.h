@@ -7,7 +7,8 @@
 //   loadRequest:, "loadSimulatedRequest:responseHTMLString:" (macOS 12), reload, stopLoading,
 //   goBack, goForward, URL, estimatedProgress (key-value observable), customUserAgent,
 //   allowsBackForwardNavigationGestures, "evaluateJavaScript:completionHandler:",
-//   "callAsyncJavaScript:arguments:inFrame:inContentWorld:completionHandler:" (macOS 11).
+//   "callAsyncJavaScript:arguments:inFrame:inContentWorld:completionHandler:" (macOS 11),
+//   "pageZoom" (macOS 11).
 // - "WKWebViewConfiguration": websiteDataStore, userContentController,
 //   mediaTypesRequiringUserActionForPlayback with "WKAudiovisualMediaTypes",
 //   "setURLSchemeHandler:forURLScheme:".
@@ -243,6 +244,7 @@ typedef NS_ENUM(NSInteger, WKNavigationType) {
 @property(readonly) double estimatedProgress;
 @property(nullable, copy) NSString* customUserAgent;
 @property BOOL allowsBackForwardNavigationGestures;
+@property CGFloat pageZoom;
 - (void)evaluateJavaScript:(NSString*)javaScriptString
          completionHandler:(void (^_Nullable)(_Nullable id result,
                                               NSError* _Nullable error))completionHandler;
