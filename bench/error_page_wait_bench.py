@@ -11,59 +11,20 @@ waiting, for each program, with the per-round ratio to the baseline.
 
 import argparse
 import os
-import socket
 import statistics
-import struct
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from harness.app import App  # noqa: E402
 from harness.processes import name, tree  # noqa: E402
-from harness.service import SERVICE_PORT  # noqa: E402
+from harness.raw_services import ResettingService, tries  # noqa: E402
 
 # The third try fails at about 2 + 4 s; the fourth comes 8 s after it.
 QUIET_AFTER_TRY = 3
 MEASURED = 6
 SETTLE = 1
-
-
-class ResettingListener:
-    """Resets every connection on the service's port at once, noting when each came."""
-
-    def __init__(self):
-        self.listener = socket.create_server(("127.0.0.1", SERVICE_PORT))
-        self.times = []
-        self.thread = threading.Thread(target=self._accept, daemon=True)
-
-    def _accept(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            self.times.append(time.monotonic())
-            connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            connection.close()
-
-    def tries(self):
-        """When each try began: a reset connection may be opened again at once by the same try."""
-        starts = []
-        for at in list(self.times):
-            if not starts or at - starts[-1] > 0.5:
-                starts.append(at)
-        return starts
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.listener.shutdown(socket.SHUT_RDWR)
-        self.listener.close()
-        self.thread.join()
 
 
 def thread_times(pid):
@@ -91,18 +52,18 @@ def thread_times(pid):
 def run_once(program):
     """Processor milliseconds a second of the program's tree while its error page waits, in all
     and by process and thread name."""
-    with ResettingListener() as service, App(program=program, env={"LANG": "C"}) as app:
+    with ResettingService() as service, App(program=program, env={"LANG": "C"}) as app:
         window = app.wait_window()
         deadline = time.monotonic() + 60
-        while len(service.tries()) < QUIET_AFTER_TRY:
+        while len(tries(service.times)) < QUIET_AFTER_TRY:
             if time.monotonic() > deadline:
-                raise SystemExit(f"{program}: only {len(service.tries())} tries in 60 s")
+                raise SystemExit(f"{program}: only {len(tries(service.times))} tries in 60 s")
             time.sleep(0.05)
         time.sleep(SETTLE)
         start = thread_times(app.process.pid)
         time.sleep(MEASURED)
         end = thread_times(app.process.pid)
-        if len(service.tries()) != QUIET_AFTER_TRY:
+        if len(tries(service.times)) != QUIET_AFTER_TRY:
             raise SystemExit(f"{program}: a try came while measuring")
         window.close()
         status, stderr = app.wait()

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gtk/screen_style.hpp"
 #include "platform/user_locale.hpp"
 
 namespace capsule::platform::gtk {
@@ -19,18 +20,6 @@ constexpr const char* kStyle =
     ".capsule-find-bar { padding: 6px; border-radius: 0 0 0 6px; border-width: 0 0 1px 1px;"
     " border-style: solid; border-color: @borders; background-color: @theme_bg_color; }"
     " .capsule-find-bar .capsule-find-count { margin: 0 6px; min-width: 7em; }";
-
-void style_once() {
-  static const bool styled = [] {
-    auto provider = GObjectRef<GtkCssProvider>::adopt(gtk_css_provider_new());
-    gtk_css_provider_load_from_data(provider.get(), kStyle, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                              GTK_STYLE_PROVIDER(provider.get()),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    return true;
-  }();
-  (void)styled;
-}
 
 GtkWidget* icon_button(const char* icon, Message name) {
   GtkWidget* button = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_BUTTON);
@@ -58,7 +47,8 @@ FindBar::FindBar(WebKitWebView* view)
     : view_(view),
       finder_(webkit_web_view_get_find_controller(view)),
       bar_(GObjectRef<GtkWidget>::sink(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0))) {
-  style_once();
+  static GtkCssProvider* const style = add_screen_style(kStyle);
+  (void)style;
   GtkWidget* bar = bar_.get();
   gtk_style_context_add_class(gtk_widget_get_style_context(bar), "capsule-find-bar");
   entry_ = gtk_search_entry_new();

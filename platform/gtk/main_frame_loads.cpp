@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/gtk/load_error.hpp"
+#include "platform/gtk/screen_style.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -17,17 +18,8 @@ constexpr const char* kBarStyle =
     " border-radius: 0; background: #1f6feb; box-shadow: none; }";
 
 GtkWidget* new_progress_bar() {
-  // The bar's inner nodes take style only from a provider of the screen; the class keeps it to
-  // this bar.
-  static const bool styled = [] {
-    auto style = GObjectRef<GtkCssProvider>::adopt(gtk_css_provider_new());
-    gtk_css_provider_load_from_data(style.get(), kBarStyle, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                              GTK_STYLE_PROVIDER(style.get()),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    return true;
-  }();
-  (void)styled;
+  static GtkCssProvider* const style = add_screen_style(kBarStyle);
+  (void)style;
   GtkWidget* bar = gtk_progress_bar_new();
   gtk_style_context_add_class(gtk_widget_get_style_context(bar), "capsule-load-progress");
   gtk_widget_set_halign(bar, GTK_ALIGN_FILL);

@@ -1,7 +1,7 @@
 #include "platform/gtk/mouse_navigation.hpp"
 
 #include "mouse_navigation_js.hpp"
-#include "platform/gtk/dom_modifiers.hpp"
+#include "platform/gtk/dispatched_events.hpp"
 #include "platform/gtk/gobject.hpp"
 #include "platform/gtk/history_walk.hpp"
 

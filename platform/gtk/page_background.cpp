@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gtk/gobject.hpp"
+#include "platform/gtk/screen_style.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -11,16 +12,6 @@ namespace {
 // The engine's canvas for a page in the dark scheme is rgb(30, 30, 30).
 constexpr GdkRGBA kLight{1, 1, 1, 1};
 constexpr GdkRGBA kDark{30.0 / 255, 30.0 / 255, 30.0 / 255, 1};
-
-GtkCssProvider* screen_style() {
-  static GtkCssProvider* const provider = [] {
-    GtkCssProvider* created = gtk_css_provider_new();
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(created),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    return created;
-  }();
-  return provider;
-}
 
 }  // namespace
 
@@ -36,7 +27,8 @@ void paint_page_background(GtkWindow* window, bool dark) {
                           css_colour.get() +
                           "; } window.capsule-page-background menubar"
                           " { background-color: @theme_bg_color; }";
-  gtk_css_provider_load_from_data(screen_style(), css.c_str(), -1, nullptr);
+  static GtkCssProvider* const style = add_screen_style("");
+  gtk_css_provider_load_from_data(style, css.c_str(), -1, nullptr);
   // Until the toolkit first draws, the X server fills a new window, and later each newly
   // exposed part of it, with the window's background pixel: black unless one is set.
   if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window))) {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/log.hpp"
-#include "platform/gtk/dom_modifiers.hpp"
+#include "platform/gtk/dispatched_events.hpp"
 #include "platform/page_zoom.hpp"
 #include "zoom_wheel_js.hpp"
 
@@ -29,11 +29,7 @@ void set_percent(WebKitWebView* view, int percent) {
 // The completion of the wheel event's script: `notches` (negative: up) zoom unless the page
 // cancelled the event.
 void zoom_unless_cancelled(GObject* view, GAsyncResult* result, gpointer notches) {
-  GError* raw_error = nullptr;
-  auto value = GObjectRef<JSCValue>::adopt(webkit_web_view_call_async_javascript_function_finish(
-      WEBKIT_WEB_VIEW(view), result, &raw_error));
-  GErrorPtr error(raw_error);
-  if (!value || !jsc_value_is_boolean(value.get()) || !jsc_value_to_boolean(value.get())) return;
+  if (!left_uncancelled(view, result)) return;
   const int count = GPOINTER_TO_INT(notches);
   for (int i = 0; i < std::abs(count); ++i) {
     change_zoom(WEBKIT_WEB_VIEW(view), count < 0 ? ZoomStep::in : ZoomStep::out);

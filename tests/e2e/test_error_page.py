@@ -5,10 +5,8 @@ and the limit on reloads after the web content process dies."""
 import os
 import signal
 import socket
-import struct
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
 
@@ -19,6 +17,7 @@ from harness import accessibility
 from harness.accessibility import shared_bus
 from harness.app import App, TITLE, in_locale, test_host, xdotool
 from harness.processes import web_processes
+from harness.raw_services import HangingService, ResettingService, tries
 from harness.service import (SERVICE_PORT, SERVICE_URL, Response, Service, page,
                              self_signed_certificate)
 from harness.timing import patience, wait_for
@@ -70,60 +69,6 @@ def screenshot(window, name):
 def app_in(lang, **kwargs):
     """The application with its accessibility tree exported, LANG its only language setting."""
     return App(env={**shared_bus().env, **in_locale(lang)}, **kwargs)
-
-
-class RawService:
-    """Takes connections on the service's port and hands each to `take`, on a thread."""
-
-    def __init__(self):
-        self.listener = socket.create_server(("127.0.0.1", SERVICE_PORT))
-        self.connections = []
-        self.thread = threading.Thread(target=self._accept, daemon=True)
-
-    def _accept(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            self.take(connection)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        # Shutting the listener down wakes the accepting thread; closing it alone would not.
-        self.listener.shutdown(socket.SHUT_RDWR)
-        self.listener.close()
-        for connection in self.connections:
-            connection.close()
-        self.thread.join()
-
-
-class HangingService(RawService):
-    """Accepts connections and answers none of them until released."""
-
-    def __init__(self):
-        super().__init__()
-        self.accepted = threading.Event()
-
-    def take(self, connection):
-        self.connections.append(connection)
-        self.accepted.set()
-
-
-class ResettingService(RawService):
-    """Resets each connection at once, noting when."""
-
-    def __init__(self):
-        super().__init__()
-        self.times = []
-
-    def take(self, connection):
-        self.times.append(time.monotonic())
-        connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-        connection.close()
 
 
 class ErrorPage(unittest.TestCase):
@@ -368,16 +313,6 @@ class NetworkComesBack(unittest.TestCase):
                 self.assertLess(time.monotonic() - back, (last_try + 16 - back) / 2)
             window.close()
             self.assertEqual(app.wait(), (0, ""))
-
-
-def tries(connections):
-    """When each try began: the engine may open a second connection at once when the first is
-    reset, which belongs to the same try."""
-    starts = []
-    for at in connections:
-        if not starts or at - starts[-1] > 0.5:
-            starts.append(at)
-    return starts
 
 
 def default_route():
