@@ -92,6 +92,7 @@ class LeavingTest(unittest.TestCase):
         program = dict(program=test_host(), args=[scenario]) if scenario else {}
         self.app = self.enterContext(App(env=shared_bus().env, **program))
         self.window = self.app.wait_window()
+        self.main_windows = {self.window.id}
         return self.service.report("ready")
 
     def probe(self):
@@ -101,7 +102,7 @@ class LeavingTest(unittest.TestCase):
     def dialog(self, after=None):
         """The dialog the program shows over its window (another than `after`), focused, and its
         accessible node."""
-        gone = {self.window.id} | ({after[0].id} if after else set())
+        gone = self.main_windows | ({after[0].id} if after else set())
 
         def shown():
             others = [w for w in self.app.windows() if w.id not in gone]
@@ -121,7 +122,7 @@ class LeavingTest(unittest.TestCase):
         return window, wait_for("the dialog's accessible node", node)
 
     def no_dialog_left(self):
-        wait_for("the dialog gone", lambda: [w.id for w in self.app.windows()] == [self.window.id])
+        wait_for("the dialog gone", lambda: {w.id for w in self.app.windows()} == self.main_windows)
 
     def assertEndsCleanly(self):
         self.assertEqual(self.app.wait(), (0, ""))
@@ -186,6 +187,28 @@ class LeaveQuestion(LeavingTest):
         self.dialog()
         xdotool("key", "Return")
         self.assertEndsCleanly()
+
+    def test_quit_asks_each_windows_page_in_turn_and_one_that_stays_keeps_the_program(self):
+        self.start(LETTER, scenario="two-windows")
+        self.service.report("ready")
+        windows = wait_for("both windows",
+                           lambda: shown if len(shown := self.app.windows()) == 2 else None)
+        self.main_windows = {window.id for window in windows}
+        for window in windows:
+            xdotool("windowfocus", "--sync", window.id, "type", "Dear future me")
+        over = []
+        for answers in (("Return", "Escape"), ("Return", "Return")):
+            with self.subTest(answers=answers):
+                xdotool("windowfocus", "--sync", windows[0].id, "key", "ctrl+q")
+                previous = None
+                for answer in answers:
+                    previous = self.dialog(after=previous)
+                    over.append(previous[0].window.get_wm_transient_for().id)
+                    xdotool("key", answer)
+        self.assertEndsCleanly()
+        # The first window's page, then the second's, each time.
+        self.assertEqual(sorted(over[:2]), sorted(self.main_windows))
+        self.assertEqual(over[2:], over[:2])
 
     def test_a_page_with_nothing_to_lose_closes_without_a_question(self):
         self.start(LETTER)

@@ -40,6 +40,15 @@ config::AppContext service_over_https() {
   return context;
 }
 
+// The compiled-in context with a second window, labelled "second", beside the main one.
+config::AppContext two_windows() {
+  auto context = config::make_app_context();
+  auto second = context.config.app.windows.front();
+  second.label = "second";
+  context.config.app.windows.push_back(std::move(second));
+  return context;
+}
+
 // The compiled-in context, with `commands` granted to the test service's pages in the main
 // web view, which the compiled-in set never allows.
 config::AppContext granted_to_the_test_service(std::initializer_list<const char*> commands) {
@@ -99,6 +108,7 @@ const std::vector<Scenario>& scenarios() {
       {"failing-context", [] { return with_context(failing_context); }},
       {"no-main-window", [] { return with_context(without_main_window); }},
       {"service-over-https", [] { return with_context(service_over_https); }},
+      {"two-windows", [] { return with_context(two_windows); }},
       {"opener-granted", opener_granted},
       // The same grants, opening through the desktop.
       {"opener-desktop", [] { return with_context(opener::testing::opener_granted_context); }},
