@@ -13,39 +13,36 @@ namespace {
 using messages::Message;
 
 // What the page says of a problem, in plain words; "{app}" stands for the product's name and
-// "{site}" for the site that failed, when it is not the service.
+// "{site}" for the host of a site other than the service, which the site's texts name instead.
 struct ProblemText {
   Message heading;
   Message detail;
+  Message site_heading;
+  Message site_detail;
   Message action;  // the button's label
 };
 
-ProblemText problem_text(PageProblem problem, bool other_site) {
+ProblemText problem_text(PageProblem problem) {
   switch (problem) {
     case PageProblem::no_network:
-      return {Message::no_network_heading, Message::no_network_detail, Message::error_page_retry};
+      // Being offline is the computer's, whatever the site.
+      return {Message::no_network_heading, Message::no_network_detail,
+              Message::no_network_heading, Message::no_network_detail, Message::error_page_retry};
     case PageProblem::unreachable:
-      if (other_site) {
-        return {Message::site_unreachable_heading, Message::site_unreachable_detail,
-                Message::error_page_retry};
-      }
       return {Message::unreachable_heading, Message::unreachable_detail,
+              Message::site_unreachable_heading, Message::site_unreachable_detail,
               Message::error_page_retry};
     case PageProblem::certificate:
-      if (other_site) {
-        return {Message::site_certificate_heading, Message::site_certificate_detail,
-                Message::error_page_retry};
-      }
       return {Message::certificate_heading, Message::certificate_detail,
+              Message::site_certificate_heading, Message::site_certificate_detail,
               Message::error_page_retry};
     case PageProblem::timed_out:
-      if (other_site) {
-        return {Message::site_timed_out_heading, Message::site_timed_out_detail,
-                Message::error_page_retry};
-      }
-      return {Message::timed_out_heading, Message::timed_out_detail, Message::error_page_retry};
+      return {Message::timed_out_heading, Message::timed_out_detail,
+              Message::site_timed_out_heading, Message::site_timed_out_detail,
+              Message::error_page_retry};
     case PageProblem::stopped_working:
       return {Message::stopped_working_heading, Message::stopped_working_detail,
+              Message::stopped_working_heading, Message::stopped_working_detail,
               Message::error_page_reload};
   }
   fatal("not a page problem");
@@ -83,7 +80,7 @@ std::string escape_html(std::string_view text) {
 std::string error_page(PageProblem problem, const messages::Catalogue& words,
                        std::string_view product, const std::optional<std::string>& site,
                        std::optional<std::chrono::seconds> retry_in) {
-  const ProblemText text = problem_text(problem, site.has_value());
+  const ProblemText text = problem_text(problem);
   const std::string_view site_name = site ? std::string_view(*site) : std::string_view();
   const auto said = [&](Message message) {
     return escape_html(words.text(message, {{"app", product}, {"site", site_name}}));
@@ -95,8 +92,8 @@ std::string error_page(PageProblem problem, const messages::Catalogue& words,
       embedded::error_page_html,
       {{"lang", messages::language_tag(words.language())},
        {"product", escape_html(product)},
-       {"heading", said(text.heading)},
-       {"detail", said(text.detail)},
+       {"heading", said(site ? text.site_heading : text.heading)},
+       {"detail", said(site ? text.site_detail : text.detail)},
        {"action", escape_html(words.text(text.action))},
        {"retry_in", seconds},
        // The page fills in the seconds as they go down; the first, before its script runs.

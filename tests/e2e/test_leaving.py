@@ -10,7 +10,7 @@ from harness import accessibility
 from harness.accessibility import shared_bus
 from harness.app import App, WindowManager, test_host, xdotool
 from harness.service import Service, page
-from harness.timing import patience
+from harness.timing import patience, wait_for
 
 # A letter being written: with text in it the page asks before it is left. F2 makes the page
 # report its state, and serves as a barrier: the page sees F2 only after the keys before it.
@@ -73,16 +73,6 @@ addEventListener('load', () => report('ready', {}));
 STAY = "Stay on Page"
 LEAVE = "Leave Page"
 STOP = "Don't let this page show more dialogs"
-
-def wait_for(what, probe, timeout=10):
-    timeout = patience(timeout)
-    deadline = time.monotonic() + timeout
-    while not (value := probe()):
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what}: not within {timeout} s")
-        time.sleep(0.05)
-    return value
-
 
 class LeavingTest(unittest.TestCase):
     def start(self, body, wm=False, scenario=None):
@@ -251,7 +241,7 @@ class KeysThePageCannotKeep(LeavingTest):
                     wait_for("the window again",
                              lambda: "_NET_WM_STATE_FULLSCREEN" not in self.window.states())
                     if leave == "Escape":
-                        self.choose("View", "Toggle Full Screen")
+                        accessibility.choose(self.app.process.pid, "View", "Toggle Full Screen")
                         wait_for("full screen",
                                  lambda: "_NET_WM_STATE_FULLSCREEN" in self.window.states())
                 xdotool("key", key)
@@ -274,13 +264,6 @@ class KeysThePageCannotKeep(LeavingTest):
         self.window.close()
         self.assertEndsCleanly()
 
-    def choose(self, menu_title, item_title):
-        bar = accessibility.find(accessibility.application(self.app.process.pid), "menu bar")
-        menu = accessibility.find(bar, "menu", menu_title)
-        xdotool("mousemove", *accessibility.settled_centre(menu), "click", 1)
-        item = accessibility.find(menu, "menu item", item_title)
-        wait_for(f"{item_title} showing", lambda: accessibility.is_showing(item))
-        xdotool("mousemove", *accessibility.centre(item), "click", 1)
 
 
 class DialogAfterDialog(LeavingTest):

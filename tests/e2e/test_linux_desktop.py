@@ -16,6 +16,7 @@ from harness.accessibility import shared_bus
 from harness.app import App, TITLE, xdotool
 from harness.desktop import TestDesktop
 from harness.service import Response, Service, page
+from harness.timing import wait_for
 
 # Each document has an id of its own; F2 makes the page report it with the frame's, and
 # serves as a barrier: the page sees F2 only after whatever the keys before it did.
@@ -353,20 +354,13 @@ class UnshowableSchemes(PageTest):
         def shown():
             others = [w for w in self.app.windows() if w.id != self.window.id]
             return others[0] if others else None
-        for _ in range(200):
-            if window := shown():
-                break
-            time.sleep(0.05)
-        else:
-            self.fail("no question appeared")
-        xdotool("windowfocus", "--sync", window.id)
+        xdotool("windowfocus", "--sync", wait_for("a question", shown).id)
         root = accessibility.application(self.app.process.pid)
-        for _ in range(200):
-            for node in accessibility.children(root):
-                if node is not None and node.getRoleName() == "alert":
-                    return accessibility.texts(node)
-            time.sleep(0.05)
-        self.fail("the question has no accessible node")
+
+        def alert():
+            return next((node for node in accessibility.children(root)
+                         if node is not None and node.getRoleName() == "alert"), None)
+        return accessibility.texts(wait_for("the question's accessible node", alert))
 
     def test_links_the_engine_cannot_show_keep_the_page_and_go_to_the_desktop_only_on_open(self):
         body = "".join(f"<a href='{href}'{f' target={target}' if target else ''}>{href}</a>"

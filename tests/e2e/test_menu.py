@@ -136,13 +136,7 @@ class MenuTest(unittest.TestCase):
                 return size
 
     def choose(self, menu_title, item_title):
-        """Chooses an item with the mouse, as a user does."""
-        bar = accessibility.find(accessibility.application(self.app.process.pid), "menu bar")
-        menu = accessibility.find(bar, "menu", menu_title)
-        xdotool("mousemove", *accessibility.settled_centre(menu), "click", 1)
-        item = accessibility.find(menu, "menu item", item_title)
-        wait_for(f"{item_title} showing", lambda: accessibility.is_showing(item), True)
-        xdotool("mousemove", *accessibility.centre(item), "click", 1)
+        accessibility.choose(self.app.process.pid, menu_title, item_title)
 
     def assertEndsCleanly(self, timeout=30):
         self.assertEqual(self.app.wait(timeout), (0, ""))

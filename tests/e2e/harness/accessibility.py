@@ -13,6 +13,9 @@ import warnings
 
 from gi.repository import Gio, GLib
 
+from harness.app import xdotool
+from harness.timing import wait_for
+
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
@@ -225,6 +228,16 @@ def check_boxes(node):
 
 def press(button):
     button.queryAction().doAction(0)
+
+
+def choose(pid, menu_title, item_title):
+    """Chooses an item of the menu bar of process `pid` with the mouse, as a user does."""
+    bar = find(application(pid), "menu bar")
+    menu = find(bar, "menu", menu_title)
+    xdotool("mousemove", *settled_centre(menu), "click", 1)
+    item = find(menu, "menu item", item_title)
+    wait_for(f"{item_title} showing", lambda: is_showing(item))
+    xdotool("mousemove", *centre(item), "click", 1)
 
 
 def texts(node):
