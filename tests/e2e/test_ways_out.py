@@ -1,6 +1,6 @@
 """Every way out of the program is a clean exit: the Quit key, the close button and the signals a
 log-out or a terminal sends all end it with status 0, and what the page stored just before is
-there at the next start."""
+there at the next start; the signals do not wait for a page's leave question."""
 
 import os
 import signal
@@ -94,7 +94,33 @@ def helpers_gone(app, timeout=10):
     return False
 
 
+# A letter being written: with text in it the page asks before it is left.
+LETTER = page("<textarea id='letter'></textarea>", head="""<script>
+const letter = () => document.getElementById('letter');
+addEventListener('beforeunload', e => { if (letter().value) e.preventDefault(); });
+addEventListener('input', () => report('typed', letter().value));
+addEventListener('load', () => { letter().focus(); report('ready', {}); });
+</script>""")
+
+
 class WaysOut(unittest.TestCase):
+    def test_a_signal_ends_the_program_while_the_page_asks_to_stay(self):
+        # A log-out cannot wait for the user's answer.
+        for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=signal_number.name), Service({"/": LETTER}) as service, \
+                    App() as app:
+                app.wait_window()
+                service.report("ready")
+                xdotool("type", "D")
+                self.assertEqual(service.report("typed"), "D")
+                xdotool("key", "ctrl+q")
+                deadline = time.monotonic() + patience(10)
+                while len(app.windows()) < 2:
+                    self.assertLess(time.monotonic(), deadline, "the page did not ask")
+                    time.sleep(0.05)
+                app.process.send_signal(signal_number)
+                self.assertEqual(app.wait(timeout=10), (0, ""))
+
     def test_each_way_out_ends_with_0_and_keeps_what_the_page_stored_just_before(self):
         # Each run reads what the one before stored and ended in its own way.
         with Service({}) as service, tempfile.TemporaryDirectory(prefix="capsule-home-") as home:
