@@ -144,9 +144,12 @@ class HonestWaiting(unittest.TestCase):
                 changes = statuses(app, lambda text: text == retrying.format(8))
                 counted = [text for _, text in changes if text != retrying.format(8)]
                 self.assertEqual(counted[:4], [retrying.format(n) for n in (4, 3, 2, 1)])
-                for (earlier, _), (later, _) in zip(changes, changes[1:4]):
-                    self.assertGreater(later - earlier, 0.5)
-                    self.assertLess(later - earlier, patience(1.5))
+                # A second apart, measured from the first, so that one late look at the page
+                # does not count twice.
+                start = changes[0][0]
+                for seconds, (at, _) in enumerate(changes[1:4], start=1):
+                    self.assertGreater(at - start, seconds - 0.6)
+                    self.assertLess(at - start, seconds + patience(0.5))
                 app.wait_window().close()
                 self.assertEqual(app.wait()[0], 0)
 

@@ -16,7 +16,7 @@ from harness.accessibility import shared_bus
 from harness.app import App, TITLE, xdotool
 from harness.desktop import TestDesktop
 from harness.service import Response, Service, page
-from harness.timing import wait_for
+from harness.timing import patience, wait_for
 
 # Each document has an id of its own; F2 makes the page report it with the frame's, and
 # serves as a barrier: the page sees F2 only after whatever the keys before it did.
@@ -156,6 +156,23 @@ class Zoom(PageTest):
     def assertZoom(self, width, percent):
         self.assertAlmostEqual(width, zoomed_width(percent), delta=1)
 
+    def keys_until_zoomed(self, percent, timeout=10):
+        """The keys the page saw until its width is that of `percent`: the zoom may follow the
+        page's verdict on the key or the wheel after the probe's key has reached the page."""
+        deadline = time.monotonic() + patience(timeout)
+        keys = []
+        while True:
+            state = self.probe()
+            keys += state["keys"]
+            if abs(state["width"] - zoomed_width(percent)) <= 1:
+                return keys
+            self.assertLess(time.monotonic(), deadline, f"the page is {state['width']} wide")
+            time.sleep(0.05)
+
+    def ctrl_wheel(self, button):
+        xdotool("mousemove", "--window", self.window.id, 600, 400,
+                "keydown", "ctrl", "click", button, "keyup", "ctrl")
+
     def test_keys_and_ctrl_wheel_step_as_browsers_do_after_the_page_has_seen_them(self):
         self.assertZoom(self.start({"/": document()})["width"], 100)
         steps = [("ctrl+plus", "Ctrl++", 110), ("ctrl+equal", "Ctrl+=", 120),
@@ -166,26 +183,20 @@ class Zoom(PageTest):
         for key, name, percent in steps:
             with self.subTest(key=key):
                 xdotool("key", key)
-                state = self.probe()
-                self.assertEqual(state["keys"], [name])
-                self.assertZoom(state["width"], percent)
+                self.assertEqual(self.keys_until_zoomed(percent), [name])
         for button, name, percent in [(4, "Ctrl+wheel up", 110), (5, "Ctrl+wheel down", 100),
                                       (5, "Ctrl+wheel down", 90)]:
             with self.subTest(wheel=name):
-                xdotool("mousemove", "--window", self.window.id, 600, 400,
-                        "keydown", "ctrl", "click", button, "keyup", "ctrl")
-                state = self.probe()
-                self.assertEqual(state["keys"], [name])
-                self.assertZoom(state["width"], percent)
+                self.ctrl_wheel(button)
+                self.assertEqual(self.keys_until_zoomed(percent), [name])
 
     def test_a_page_that_cancels_the_key_or_the_wheel_keeps_its_zoom(self):
         self.start({"/": document(keep=["Ctrl+=", "Ctrl+wheel"])})
         xdotool("key", "ctrl+equal")
-        xdotool("mousemove", "--window", self.window.id, 600, 400,
-                "keydown", "ctrl", "click", 4, "keyup", "ctrl")
-        state = self.probe()
-        self.assertEqual(state["keys"], ["Ctrl+=", "Ctrl+wheel up"])
-        self.assertZoom(state["width"], 100)
+        self.ctrl_wheel(4)
+        # Ctrl+minus, which the page leaves, comes after them: from 100 % it zooms to 90 %.
+        xdotool("key", "ctrl+minus")
+        self.assertEqual(self.keys_until_zoomed(90), ["Ctrl+=", "Ctrl+wheel up", "Ctrl+-"])
         # A plain wheel scrolls as ever; the page sees it as the engine's own.
         xdotool("click", 5)
         self.assertEqual(self.probe()["keys"], ["wheel down"])
@@ -195,12 +206,12 @@ class Zoom(PageTest):
         self.addCleanup(shutil.rmtree, home, ignore_errors=True)
         state = os.path.join(home, "data", "com.keplow.capsule", "page-zoom")
         with Service({"/": document()}) as service:
+            self.service = service
             with App(home=home) as app:
                 window = app.wait_window()
                 service.report("shown")
                 xdotool("key", "ctrl+plus", "ctrl+plus")
-                xdotool("key", "F2")
-                self.assertZoom(service.report("state")["width"], 120)
+                self.keys_until_zoomed(120)
                 window.close()
                 self.assertEqual(app.wait(), (0, ""))
             with open(state) as kept:
