@@ -51,12 +51,7 @@ struct HttpProbe::Native {
   std::shared_ptr<Attempt> attempt;
 };
 
-HttpProbe::HttpProbe() : native_(std::make_unique<Native>()) {
-  gtk::require_main_thread();
-  const auto patience = static_cast<guint>(kLoadPatience.count());
-  native_->session = gtk::GObjectRef<SoupSession>::adopt(
-      soup_session_new_with_options("timeout", patience, "idle-timeout", patience, nullptr));
-}
+HttpProbe::HttpProbe() : native_(std::make_unique<Native>()) { gtk::require_main_thread(); }
 
 HttpProbe::~HttpProbe() {
   gtk::require_main_thread();
@@ -82,6 +77,12 @@ void HttpProbe::start(const std::string& url,
   if (!web) {
     post_to_main_thread([attempt] { attempt->answer(std::nullopt); });
     return;
+  }
+  // Made at the first probe: most runs never need one.
+  if (!native_->session) {
+    const auto patience = static_cast<guint>(kLoadPatience.count());
+    native_->session = gtk::GObjectRef<SoupSession>::adopt(
+        soup_session_new_with_options("timeout", patience, "idle-timeout", patience, nullptr));
   }
   native_->cancellable = gtk::GObjectRef<GCancellable>::adopt(g_cancellable_new());
   soup_session_send_async(native_->session.get(), attempt->message.get(), G_PRIORITY_DEFAULT,
