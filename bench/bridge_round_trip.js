@@ -55,13 +55,15 @@
 
   async function sequential(command, count) {
     const times = new Float64Array(count);
+    const first = performance.now();
     for (let i = 0; i < count; i += 1) {
       const start = performance.now();
       await call(command);
       times[i] = performance.now() - start;
     }
+    const mean = (performance.now() - first) / count;
     times.sort();
-    return {p50: times[Math.floor(count * 0.5)], p99: times[Math.floor(count * 0.99)]};
+    return {p50: times[Math.floor(count * 0.5)], p99: times[Math.floor(count * 0.99)], mean};
   }
 
   function throughput(command, count, inFlight) {

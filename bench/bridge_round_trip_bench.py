@@ -23,7 +23,7 @@ from harness.service import SERVICE_URL, Response, Service, page  # noqa: E402
 
 TRANSPORTS = ("scheme", "message")
 BRIDGE_COMMANDS = ("channel", "refused")
-FIGURES = ("p50", "p99", "throughput", "cpu")
+FIGURES = ("p50", "p99", "mean", "throughput", "cpu")
 LABELS = {"throughput": "tput"}
 
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "bridge_round_trip.js"),
@@ -129,6 +129,7 @@ def main():
                             this_round[(host, name)].append(f)
                         print(f"round {round_number + 1}.{run + 1} {transport:7} {host:9} " +
                               "  ".join(f"{name}: p50 {f['p50']:.3f} ms p99 {f['p99']:.3f} ms "
+                                        f"mean {f['mean']:.3f} ms "
                                         f"{f['throughput'] or 0:.0f}/s {f['cpu']:.0f} us cpu"
                                         for name, f in measured.items()), flush=True)
                 for row, measured in this_round.items():

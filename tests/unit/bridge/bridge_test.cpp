@@ -121,6 +121,65 @@ TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
   EXPECT_EQ(webview->scripts().back(), delivery_script("shell://resize", R"({"width":1})", {0}));
 }
 
+// A command that keeps its call and answers later, from a thread of its own, with a view of
+// the call's argument.
+class LaterPlugin final : public Plugin {
+ public:
+  std::string_view name() const override { return "later"; }
+  bool handles(std::string_view) const override { return true; }
+  void invoke(InvokeCall call) override {
+    std::lock_guard lock(mutex_);
+    kept_.push_back(std::move(call));
+    if (kept_.size() == 2) kept.set_value();
+  }
+  // Answers each kept call with its `value`, the calls already let go by the bridge.
+  void answer_from_another_thread() {
+    std::thread([this] {
+      std::lock_guard lock(mutex_);
+      for (InvokeCall& call : kept_) call.reply(ok_response(*call.args().value("value")));
+      kept_.clear();
+    }).join();
+  }
+
+  std::promise<void> kept;
+
+ private:
+  std::mutex mutex_;
+  std::vector<InvokeCall> kept_;
+};
+
+TEST(Bridge, APluginThatAnswersLaterKeepsItsCallsDocument) {
+  const acl::PermissionGate gate(fakes::granting({"plugin:later|echo"}));
+  fakes::FakeDirectory directory;
+  const auto webview = directory.add("main", "main");
+  auto later = std::make_unique<LaterPlugin>();
+  LaterPlugin* plugin = later.get();
+  Bridge bridge(gate, directory, options());
+  ASSERT_TRUE(bridge.add_plugin(std::move(later)).ok());
+
+  std::mutex mutex;
+  std::vector<std::string> answers;
+  HttpRequest scheme = listen_request();
+  scheme.url = "ipc://localhost/plugin%3Alater%7Cecho";
+  scheme.body = R"({"value":{"b":[1,"two"],"a":1e21},"value":{"z":null,"y":"\u00e9"}})";
+  handle_scheme_request(bridge.dispatcher(), scheme, fakes::held_body(scheme.body), webview,
+                        fakes::responder([&](HttpResponse response) {
+                          std::lock_guard lock(mutex);
+                          answers.push_back(response.body);
+                        }));
+  handle_script_message(bridge.dispatcher(),
+                        R"({"cmd":"plugin:later|echo","callback":1,"error":2,)"
+                        R"("payload":{"value":[1.5,{"k":"v","a":[]}]},)"
+                        R"("__SHELL_INVOKE_KEY__":")" +
+                            std::string(fakes::kKey) + R"("})",
+                        webview);
+  plugin->kept.get_future().wait();
+  plugin->answer_from_another_thread();
+  EXPECT_EQ(answers, std::vector<std::string>{"{\"y\":\"\xC3\xA9\",\"z\":null}"});
+  EXPECT_EQ(webview->scripts().back(),
+            R"(window.__SHELL_INTERNALS__.runCallback(1, [1.5,{"a":[],"k":"v"}]))");
+}
+
 // A command that holds its worker until the test lets it go; it touches nothing of the plugin
 // once held, since the bridge may be gone by then.
 class HoldingPlugin final : public Plugin {
