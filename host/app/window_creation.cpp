@@ -60,8 +60,8 @@ Result<void> App::create_window(const config::WindowConfig& config) {
   if (config.center || config.prevent_overflow) {
     if (auto monitor = platform::primary_monitor()) {
       options.place = [request = CenteringRequest{options.content_size, options.min_content_size,
-                                                  options.max_content_size,
-                                                  config.prevent_overflow, monitor->work_area,
+                                                  options.max_content_size, config.prevent_overflow,
+                                                  monitor->work_area,
                                                   static_cast<double>(monitor->scale_factor)}](
                           const platform::WindowFrame& frame) {
         return centred_placement(request, frame);

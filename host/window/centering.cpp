@@ -47,8 +47,8 @@ Axis place_axis(std::int32_t length, std::optional<double> least, std::int32_t a
   const double fitted = std::max(1.0, std::floor(static_cast<double>(room) / scale));
   if (least) least = std::min(*least, fitted);
   const std::int32_t fitted_length = physical(fitted, scale);
-  const std::int32_t position = centre(area_origin, area_length, fitted_length + total) +
-                                physical(frame_before, scale);
+  const std::int32_t position =
+      centre(area_origin, area_length, fitted_length + total) + physical(frame_before, scale);
   return {fitted, least, position};
 }
 
@@ -95,9 +95,8 @@ platform::WindowPlacement centred_placement(const CenteringRequest& request,
   const auto min = request.min_size;
   const Axis x = place_axis(physical_width, min ? std::optional(min->width) : std::nullopt, area_x,
                             area_width, frame.total.width, frame.before.width, scale);
-  const Axis y =
-      place_axis(physical_height, min ? std::optional(min->height) : std::nullopt, area_y,
-                 area_height, frame.total.height, frame.before.height, scale);
+  const Axis y = place_axis(physical_height, min ? std::optional(min->height) : std::nullopt,
+                            area_y, area_height, frame.total.height, frame.before.height, scale);
   platform::WindowPlacement placement;
   placement.content_size = {x.length, y.length};
   if (min) placement.min_content_size = platform::LogicalSize{*x.least, *y.least};
