@@ -83,8 +83,10 @@ Window::Native::Native(Application::Native& owner, WindowOptions window_options)
   signals.connect<&Native::on_delete>(toplevel, "delete-event", this);
   signals.connect<&Native::on_destroy>(toplevel, "destroy", this);
   signals.connect<&Native::on_configure>(toplevel, "configure-event", this);
-  gtk_widget_add_events(GTK_WIDGET(toplevel), GDK_PROPERTY_CHANGE_MASK);
+  gtk_widget_add_events(GTK_WIDGET(toplevel),
+                        GDK_PROPERTY_CHANGE_MASK | GDK_VISIBILITY_NOTIFY_MASK);
   signals.connect<&Native::on_property>(toplevel, "property-notify-event", this);
+  signals.connect<&Native::on_visibility>(toplevel, "visibility-notify-event", this);
   signals.connect<&Native::on_key_press>(toplevel, "key-press-event", this);
   signals.connect<&Native::on_window_state>(toplevel, "window-state-event", this);
   signals.connect<&Native::on_is_active>(toplevel, "notify::is-active", this);
@@ -389,6 +391,25 @@ void Window::Native::on_destroy(GtkWidget*) {
 
 gboolean Window::Native::on_configure(GtkWidget*, GdkEvent*) {
   report_move();
+  return FALSE;
+}
+
+gboolean Window::Native::on_visibility(GtkWidget*, GdkEventVisibility* event) {
+  // X11 without a compositor says when other windows cover this one whole. Until it is seen
+  // again the engine takes the page for hidden, as for a minimised window: it stops painting,
+  // its animation frames and its timers slow down, and the page sees "hidden".
+  const bool now_covered = event->state == GDK_VISIBILITY_FULLY_OBSCURED;
+  if (covered == now_covered || !content) return FALSE;
+  covered = now_covered;
+  GtkWidget* view = content.get();
+  if (covered) {
+    // Taking the view out of the window takes its keyboard focus too: it gets it back.
+    focus_when_seen = gtk_widget_is_focus(view);
+    gtk_widget_set_child_visible(view, FALSE);
+  } else {
+    gtk_widget_set_child_visible(view, TRUE);
+    if (focus_when_seen) gtk_widget_grab_focus(view);
+  }
   return FALSE;
 }
 

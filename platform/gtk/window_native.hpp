@@ -88,6 +88,7 @@ struct Window::Native {
   void on_destroy(GtkWidget*);
   gboolean on_configure(GtkWidget*, GdkEvent*);
   gboolean on_property(GtkWidget*, GdkEventProperty* event);
+  gboolean on_visibility(GtkWidget*, GdkEventVisibility* event);
   gboolean on_key_press(GtkWidget*, GdkEventKey* event);
   gboolean on_window_state(GtkWidget*, GdkEventWindowState* event);
   void on_is_active(GObject*, GParamSpec*);
@@ -120,6 +121,10 @@ struct Window::Native {
   bool frame_extents_read = false;
   int menu_bar_height = 0;  // once the window is first shown
   bool placed_in_frame = false;
+  // Other windows cover this one whole: the content is unmapped meanwhile, and given the focus
+  // back when seen if it had it.
+  bool covered = false;
+  bool focus_when_seen = false;
 };
 
 }  // namespace capsule::platform
