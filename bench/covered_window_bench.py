@@ -36,9 +36,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from harness.app import WindowManager  # noqa: E402
 from harness.processes import name as process_name, tree as process_tree  # noqa: E402
-from harness.service import SERVICE_URL as URL, Response, Service  # noqa: E402
-from startup_bench import (CHROMIUM, RUN_UNDER_XVFB, chromium_command,  # noqa: E402
-                           detached_members, end_tree, worth_showing)
+from harness.service import Response, Service  # noqa: E402
+from startup_bench import (detached_members, end_tree, peer_programs,  # noqa: E402
+                           run_under_xvfb, worth_showing)
 
 UNDER_XVFB = "CAPSULE_COVERED_BENCH_UNDER_XVFB"
 SETTLE = 1.0  # seconds after the load event and after each change of state
@@ -220,27 +220,8 @@ def main():
     if args.rounds < 3:
         parser.error("--rounds must be at least 3")
 
-    if not os.environ.get(UNDER_XVFB):
-        os.environ[UNDER_XVFB] = "1"
-        os.execv(RUN_UNDER_XVFB, [RUN_UNDER_XVFB, sys.executable, os.path.abspath(__file__),
-                                  *sys.argv[1:]])
-
-    build = os.path.abspath(args.build_dir)
-    ours = os.path.join(build, "src", "keplow-capsule")
-    bare = os.path.join(build, "bench", "bare_host")
-    for program in (ours, bare):
-        if not os.access(program, os.X_OK):
-            sys.exit(f"{program} is missing: build the test preset first")
-    programs = {"ours": lambda home: [ours], "bare": lambda home: [bare, URL]}
-    if args.candidate:
-        candidate = os.path.abspath(args.candidate)
-        if not os.access(candidate, os.X_OK):
-            sys.exit(f"{candidate} is missing")
-        programs["candidate"] = lambda home: [candidate]
-    if not args.no_chromium:
-        if not os.access(CHROMIUM, os.X_OK):
-            sys.exit(f"{CHROMIUM} is missing: install chromium, or run with --no-chromium")
-        programs["chromium"] = chromium_command
+    run_under_xvfb(UNDER_XVFB)
+    programs = peer_programs(args)
 
     names = list(programs)
     results = {name: [] for name in names}

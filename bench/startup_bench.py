@@ -389,24 +389,19 @@ def measure(programs, args, service):
     return results
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("build_dir", help="a build of the test preset, e.g. build/test")
-    parser.add_argument("--rounds", type=int, default=7, help="measured rounds (at least 5)")
-    parser.add_argument("--warmup", type=int, default=1, help="unmeasured rounds first")
-    parser.add_argument("--no-chromium", action="store_true",
-                        help="leave chromium out even where it is installed")
-    parser.add_argument("--candidate", help="a changed build of the program, as one more peer")
-    parser.add_argument("--json", help="also write every run and the medians to this file")
-    args = parser.parse_args()
-    if args.rounds < 5:
-        parser.error("--rounds must be at least 5")
-
-    if not os.environ.get(UNDER_XVFB):
-        os.environ[UNDER_XVFB] = "1"
-        os.execv(RUN_UNDER_XVFB, [RUN_UNDER_XVFB, sys.executable, os.path.abspath(__file__),
+def run_under_xvfb(flag):
+    """Starts the running script again under the end-to-end tests' Xvfb, unless `flag` in the
+    environment says it runs there already."""
+    if not os.environ.get(flag):
+        os.environ[flag] = "1"
+        os.execv(RUN_UNDER_XVFB, [RUN_UNDER_XVFB, sys.executable, os.path.abspath(sys.argv[0]),
                                   *sys.argv[1:]])
 
+
+def peer_programs(args):
+    """The programs a bench runs side by side, each as a function from the run's home to its
+    command: ours and the bare program from args.build_dir, args.candidate when given and
+    chromium unless args.no_chromium."""
     build = os.path.abspath(args.build_dir)
     ours = os.path.join(build, "src", "keplow-capsule")
     bare = os.path.join(build, "bench", "bare_host")
@@ -423,6 +418,24 @@ def main():
         if not os.access(CHROMIUM, os.X_OK):
             sys.exit(f"{CHROMIUM} is missing: install chromium, or run with --no-chromium")
         programs["chromium"] = chromium_command
+    return programs
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("build_dir", help="a build of the test preset, e.g. build/test")
+    parser.add_argument("--rounds", type=int, default=7, help="measured rounds (at least 5)")
+    parser.add_argument("--warmup", type=int, default=1, help="unmeasured rounds first")
+    parser.add_argument("--no-chromium", action="store_true",
+                        help="leave chromium out even where it is installed")
+    parser.add_argument("--candidate", help="a changed build of the program, as one more peer")
+    parser.add_argument("--json", help="also write every run and the medians to this file")
+    args = parser.parse_args()
+    if args.rounds < 5:
+        parser.error("--rounds must be at least 5")
+
+    run_under_xvfb(UNDER_XVFB)
+    programs = peer_programs(args)
 
     with Service(ROUTES) as service:
         service.requests = TimedRequests()
