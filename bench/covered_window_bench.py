@@ -37,8 +37,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness.app import WindowManager  # noqa: E402
 from harness.processes import name as process_name, tree as process_tree  # noqa: E402
 from harness.service import Response, Service  # noqa: E402
-from startup_bench import (detached_members, end_tree, peer_programs,  # noqa: E402
-                           run_under_xvfb, worth_showing)
+from startup_bench import (add_peer_arguments, detached_members, end_tree,  # noqa: E402
+                           peer_programs, run_under_xvfb, worth_showing)
 
 UNDER_XVFB = "CAPSULE_COVERED_BENCH_UNDER_XVFB"
 SETTLE = 1.0  # seconds after the load event and after each change of state
@@ -209,13 +209,9 @@ def print_table(results, rounds, seconds, top=6):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("build_dir", help="a build of the test preset, e.g. build/test")
+    add_peer_arguments(parser)
     parser.add_argument("--rounds", type=int, default=5, help="measured rounds (at least 3)")
     parser.add_argument("--seconds", type=float, default=10.0, help="length of each phase")
-    parser.add_argument("--no-chromium", action="store_true",
-                        help="leave chromium out even where it is installed")
-    parser.add_argument("--candidate", help="another build of the program, as one more peer")
-    parser.add_argument("--json", help="also write every run and the medians to this file")
     args = parser.parse_args()
     if args.rounds < 3:
         parser.error("--rounds must be at least 3")

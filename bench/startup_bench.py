@@ -398,6 +398,15 @@ def run_under_xvfb(flag):
                                   *sys.argv[1:]])
 
 
+def add_peer_arguments(parser):
+    """The arguments that peer_programs() reads, and --json."""
+    parser.add_argument("build_dir", help="a build of the test preset, e.g. build/test")
+    parser.add_argument("--no-chromium", action="store_true",
+                        help="leave chromium out even where it is installed")
+    parser.add_argument("--candidate", help="another build of the program, as one more peer")
+    parser.add_argument("--json", help="also write every run and the medians to this file")
+
+
 def peer_programs(args):
     """The programs a bench runs side by side, each as a function from the run's home to its
     command: ours and the bare program from args.build_dir, args.candidate when given and
@@ -423,13 +432,9 @@ def peer_programs(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("build_dir", help="a build of the test preset, e.g. build/test")
+    add_peer_arguments(parser)
     parser.add_argument("--rounds", type=int, default=7, help="measured rounds (at least 5)")
     parser.add_argument("--warmup", type=int, default=1, help="unmeasured rounds first")
-    parser.add_argument("--no-chromium", action="store_true",
-                        help="leave chromium out even where it is installed")
-    parser.add_argument("--candidate", help="a changed build of the program, as one more peer")
-    parser.add_argument("--json", help="also write every run and the medians to this file")
     args = parser.parse_args()
     if args.rounds < 5:
         parser.error("--rounds must be at least 5")
