@@ -21,7 +21,6 @@ BUILD_DIR is a build of the test preset (its SERVICE_URL is the loopback server 
 """
 
 import argparse
-import collections
 import json
 import os
 import statistics
@@ -35,7 +34,8 @@ from Xlib import Xatom, display as xdisplay, error as xerror
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from harness.app import WindowManager  # noqa: E402
-from harness.processes import name as process_name, tree as process_tree  # noqa: E402
+from harness.processes import (run_time_by_thread, thread_run_times,  # noqa: E402
+                               tree as process_tree)
 from harness.service import Response, Service  # noqa: E402
 from startup_bench import (add_peer_arguments, detached_members, end_tree,  # noqa: E402
                            peer_programs, run_under_xvfb, worth_showing)
@@ -103,40 +103,14 @@ def managed_window(display, pid, timeout):
     return None
 
 
-def thread_times(pids):
-    """Run time in seconds of every thread of `pids`, by (process id, thread id), with its
-    (process name, thread name)."""
-    times = {}
-    for pid in pids:
-        try:
-            tids = os.listdir(f"/proc/{pid}/task")
-        except OSError:
-            continue  # ended while we looked
-        process = process_name(pid) or "?"
-        for tid in tids:
-            try:
-                with open(f"/proc/{pid}/task/{tid}/schedstat") as schedstat:
-                    ns = int(schedstat.read().split()[0])
-                with open(f"/proc/{pid}/task/{tid}/comm") as comm:
-                    thread = comm.read().strip()
-            except OSError:
-                continue
-            times[(pid, int(tid))] = (ns / 1e9, (process, thread))
-    return times
-
-
 def phase(pids_of, seconds):
-    """Processor seconds per second of the tree over `seconds`, in all and by thread name."""
-    before = thread_times(pids_of())
+    """Processor seconds a second of the tree over `seconds`, in all and by thread name."""
+    before = thread_run_times(pids_of())
     start = time.monotonic()
     time.sleep(seconds)
-    after = thread_times(pids_of())
-    elapsed = time.monotonic() - start
-    by_thread = collections.Counter()
-    for key, (used, names) in after.items():
-        # A thread that started meanwhile counts whole; one that ended is left out.
-        by_thread["/".join(names)] += (used - before.get(key, (0.0, names))[0]) / elapsed
-    return sum(by_thread.values()), dict(by_thread)
+    after = thread_run_times(pids_of())
+    by_thread = run_time_by_thread(before, after, time.monotonic() - start)
+    return sum(by_thread.values()), by_thread
 
 
 def run_once(name, make_command, service, control, cover, order, seconds):

@@ -18,35 +18,13 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from harness.app import App  # noqa: E402
-from harness.processes import name, tree  # noqa: E402
+from harness.processes import run_time_by_thread, thread_run_times, tree  # noqa: E402
 from harness.raw_services import ResettingService, tries  # noqa: E402
 
 # The third try fails at about 2 + 4 s; the fourth comes 8 s after it.
 QUIET_AFTER_TRY = 3
 MEASURED = 6
 SETTLE = 1
-
-
-def thread_times(pid):
-    """Nanoseconds on a processor of every thread of `pid` and its descendants, by (process,
-    thread id, process name, thread name): the scheduler's own count, finer than the clock ticks
-    of /proc/<pid>/stat."""
-    times = {}
-    for member in tree(pid):
-        try:
-            threads = os.listdir(f"/proc/{member}/task")
-        except OSError:
-            continue  # ended while we looked
-        for thread in threads:
-            try:
-                with open(f"/proc/{member}/task/{thread}/schedstat") as stat:
-                    spent = int(stat.read().split()[0])
-                with open(f"/proc/{member}/task/{thread}/comm") as comm:
-                    thread_name = comm.read().strip()
-            except OSError:
-                continue
-            times[(member, thread, name(member), thread_name)] = spent
-    return times
 
 
 def run_once(program):
@@ -60,19 +38,17 @@ def run_once(program):
                 raise SystemExit(f"{program}: only {len(tries(service.times))} tries in 60 s")
             time.sleep(0.05)
         time.sleep(SETTLE)
-        start = thread_times(app.process.pid)
+        start = thread_run_times(tree(app.process.pid))
         time.sleep(MEASURED)
-        end = thread_times(app.process.pid)
+        end = thread_run_times(tree(app.process.pid))
         if len(tries(service.times)) != QUIET_AFTER_TRY:
             raise SystemExit(f"{program}: a try came while measuring")
         window.close()
         status, stderr = app.wait()
     if status != 0:
         raise SystemExit(f"{program}: status {status}, stderr {stderr!r}")
-    by_thread = {}
-    for thread, ns in end.items():
-        key = f"{thread[2]}/{thread[3]}"
-        by_thread[key] = by_thread.get(key, 0) + (ns - start.get(thread, 0)) / 1e6 / MEASURED
+    by_thread = {thread: seconds * 1000
+                 for thread, seconds in run_time_by_thread(start, end, MEASURED).items()}
     return sum(by_thread.values()), by_thread
 
 

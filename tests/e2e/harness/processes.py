@@ -75,6 +75,39 @@ def processor_seconds(pid):
     return seconds
 
 
+def thread_run_times(pids):
+    """Nanoseconds on a processor of every thread of `pids`, by (process id, thread id, process
+    name, thread name): the scheduler's own count, finer than the clock ticks of /proc/<pid>/stat."""
+    times = {}
+    for member in pids:
+        try:
+            threads = os.listdir(f"/proc/{member}/task")
+        except OSError:
+            continue  # ended while we looked
+        process = name(member)
+        for thread in threads:
+            try:
+                with open(f"/proc/{member}/task/{thread}/schedstat") as stat:
+                    spent = int(stat.read().split()[0])
+                with open(f"/proc/{member}/task/{thread}/comm") as comm:
+                    thread_name = comm.read().strip()
+            except OSError:
+                continue
+            times[(member, int(thread), process, thread_name)] = spent
+    return times
+
+
+def run_time_by_thread(before, after, seconds):
+    """Processor seconds a second between two thread_run_times() taken `seconds` apart, summed by
+    "process name/thread name". A thread that started in between counts whole; one that ended is
+    left out."""
+    by_thread = {}
+    for thread, ns in after.items():
+        key = f"{thread[2]}/{thread[3]}"
+        by_thread[key] = by_thread.get(key, 0) + (ns - before.get(thread, 0)) / 1e9 / seconds
+    return by_thread
+
+
 def _kib(path, field):
     with open(path) as f:
         for line in f:
