@@ -398,18 +398,15 @@ gboolean Window::Native::on_visibility(GtkWidget*, GdkEventVisibility* event) {
   // X11 without a compositor says when other windows cover this one whole. Until it is seen
   // again the engine takes the page for hidden, as for a minimised window: it stops painting,
   // its animation frames and its timers slow down, and the page sees "hidden".
-  const bool now_covered = event->state == GDK_VISIBILITY_FULLY_OBSCURED;
-  if (covered == now_covered || !content) return FALSE;
-  covered = now_covered;
+  const bool hidden = event->state == GDK_VISIBILITY_FULLY_OBSCURED;
+  if (content_hidden == hidden || !content) return FALSE;
+  content_hidden = hidden;
   GtkWidget* view = content.get();
-  if (covered) {
-    // Taking the view out of the window takes its keyboard focus too: it gets it back.
-    focus_when_seen = gtk_widget_is_focus(view);
-    gtk_widget_set_child_visible(view, FALSE);
-  } else {
-    gtk_widget_set_child_visible(view, TRUE);
-    if (focus_when_seen) gtk_widget_grab_focus(view);
-  }
+  // Taking the view out of the window takes its keyboard focus too, which it keeps: a covered
+  // window may still have the keyboard, and what is typed goes to the page.
+  const bool focused = gtk_widget_is_focus(view);
+  gtk_widget_set_child_visible(view, !hidden);
+  if (focused) gtk_widget_grab_focus(view);
   return FALSE;
 }
 

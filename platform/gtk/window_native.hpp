@@ -121,10 +121,8 @@ struct Window::Native {
   bool frame_extents_read = false;
   int menu_bar_height = 0;  // once the window is first shown
   bool placed_in_frame = false;
-  // Other windows cover this one whole: the content is unmapped meanwhile, and given the focus
-  // back when seen if it had it.
-  bool covered = false;
-  bool focus_when_seen = false;
+  // Taken out while other windows cover this one whole.
+  bool content_hidden = false;
 };
 
 }  // namespace capsule::platform

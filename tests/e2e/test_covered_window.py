@@ -1,6 +1,6 @@
 """A window that other windows cover whole shows its page to nobody: on X11 the page is hidden
-for as long (its visibility state, its animation frames), and shown and painted again once the
-window is seen."""
+for as long (its visibility state, its animation frames) though it keeps the keyboard, and is
+shown and painted again once the window is seen."""
 
 import time
 import unittest
@@ -87,6 +87,9 @@ class CoveredWindow(unittest.TestCase):
                 self.assertEqual(hidden["visibility"], "hidden")
                 # Long enough for dozens of frames, were the page still drawn.
                 quiet(1)
+                # A covered window may still have the keyboard: what is typed reaches the page.
+                xdotool("windowfocus", "--sync", window.id, "key", "F2")
+                self.assertEqual(service.report("state")["visibility"], "hidden")
             shown = service.report("visibility")
             self.assertEqual(shown["visibility"], "visible")
             self.assertLessEqual(shown["frames"] - hidden["frames"], 1, "frames while covered")
