@@ -1,5 +1,5 @@
-// The hot path of the page's calls: parsing a scheme request's head and dispatching it to the
-// refusal that the compiled-in permission set gives, its body unread.
+// The hot path of the page's calls: a scheme request's head, or a script message, parsed and
+// dispatched to the refusal that the compiled-in permission set gives.
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
@@ -68,24 +68,49 @@ HttpRequest refused_call() {
   return request;
 }
 
+// The program's dispatcher under the compiled-in permission set, commands run inline.
+class CompiledBridge {
+ public:
+  CompiledBridge() {
+    (void)plugins_.add(std::make_unique<NamedPlugin>("opener"));
+    (void)plugins_.add(std::make_unique<EventPlugin>(events_));
+  }
+  const Dispatcher& dispatcher() const { return dispatcher_; }
+
+ private:
+  const acl::PermissionGate gate_{acl::compiled_permission_set()};
+  NoWebviews directory_;
+  Events events_{directory_};
+  PluginRegistry plugins_;
+  const Dispatcher dispatcher_{kKey, gate_, plugins_, *parse_url("shell://localhost"),
+                               [](std::function<void()> task) { task(); }};
+};
+
 void BM_ParseAndDispatchRefusedCall(benchmark::State& state) {
-  const acl::PermissionGate gate(acl::compiled_permission_set());
-  NoWebviews directory;
-  Events events(directory);
-  PluginRegistry plugins;
-  (void)plugins.add(std::make_unique<NamedPlugin>("opener"));
-  (void)plugins.add(std::make_unique<EventPlugin>(events));
-  const Dispatcher dispatcher(kKey, gate, plugins, *parse_url("shell://localhost"),
-                              [](std::function<void()> task) { task(); });
+  const CompiledBridge bridge;
   const auto webview = std::make_shared<BenchWebview>();
   const HttpRequest call = refused_call();
   std::size_t answered = 0;
   for (auto _ : state) {
-    handle_scheme_request(dispatcher, call, std::make_unique<UnreadBody>(), webview,
+    handle_scheme_request(bridge.dispatcher(), call, std::make_unique<UnreadBody>(), webview,
                           platform::SchemeResponder(std::make_unique<CountingRequest>(answered)));
   }
   benchmark::DoNotOptimize(answered);
 }
 BENCHMARK(BM_ParseAndDispatchRefusedCall);
+
+// The same call over the message transport: the whole message parsed into the call's document,
+// its fields read, the refusal's script made.
+void BM_ParseAndDispatchRefusedMessage(benchmark::State& state) {
+  const CompiledBridge bridge;
+  const auto webview = std::make_shared<BenchWebview>();
+  const std::string message =
+      R"({"cmd":"plugin:opener|open_url","callback":3141592653,"error":2718281828,)"
+      R"("options":{"headers":{},"customProtocolIpcBlocked":true},)"
+      R"("payload":{"url":"https://example.com/some/page?query=1"},"__SHELL_INVOKE_KEY__":")" +
+      std::string(kKey) + R"("})";
+  for (auto _ : state) handle_script_message(bridge.dispatcher(), message, webview);
+}
+BENCHMARK(BM_ParseAndDispatchRefusedMessage);
 
 }  // namespace
