@@ -63,28 +63,27 @@ BENCHMARK_CAPTURE(BM_ViewToJson, strings, sweep_strings);
 BENCHMARK_CAPTURE(BM_ViewToJson, records, some_records);
 
 // The echo command's work on its argument: parsed into the call's document, its member written
-// back.
-void BM_EchoThroughTheDocument(benchmark::State& state, const json& (*payload)()) {
-  const std::string text = json{{"value", payload()}}.dump();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const auto document = capsule::bridge::parse_page_json(text);
-    bytes += document->value().member("value")->to_json().size();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+// back; and the same with nlohmann's reader and dump(). Each gives the reply's size.
+std::size_t echo_through_the_document(const std::string& text) {
+  const auto document = capsule::bridge::parse_page_json(text);
+  return document->value().member("value")->to_json().size();
 }
-BENCHMARK_CAPTURE(BM_EchoThroughTheDocument, strings, sweep_strings);
-BENCHMARK_CAPTURE(BM_EchoThroughTheDocument, records, some_records);
 
-// The same with nlohmann's reader and dump().
-void BM_EchoThroughTheReader(benchmark::State& state, const json& (*payload)()) {
+std::size_t echo_through_the_reader(const std::string& text) {
+  return json::parse(text)["value"].dump().size();
+}
+
+void BM_Echo(benchmark::State& state, const json& (*payload)(),
+             std::size_t (*echo)(const std::string&)) {
   const std::string text = json{{"value", payload()}}.dump();
   std::size_t bytes = 0;
-  for (auto _ : state) bytes += json::parse(text)["value"].dump().size();
+  for (auto _ : state) bytes += echo(text);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK_CAPTURE(BM_EchoThroughTheReader, strings, sweep_strings);
-BENCHMARK_CAPTURE(BM_EchoThroughTheReader, records, some_records);
+BENCHMARK_CAPTURE(BM_Echo, document_strings, sweep_strings, echo_through_the_document);
+BENCHMARK_CAPTURE(BM_Echo, document_records, some_records, echo_through_the_document);
+BENCHMARK_CAPTURE(BM_Echo, reader_strings, sweep_strings, echo_through_the_reader);
+BENCHMARK_CAPTURE(BM_Echo, reader_records, some_records, echo_through_the_reader);
 
 void BM_Dump(benchmark::State& state, const json& (*payload)()) {
   const json& value = payload();

@@ -8,36 +8,20 @@ memory, and per round the refusals' ratios to the PUT of the same host in the sa
 """
 
 import argparse
-import json
 import os
 import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
-from harness.app import App  # noqa: E402
-from harness.processes import memory_kib, reset_peak  # noqa: E402
-from harness.service import Service  # noqa: E402
-from test_request_bodies import REFUSALS, SEND  # noqa: E402
+from test_request_bodies import REFUSALS, send  # noqa: E402
 
 
 def peak_growth_mib(host, case):
-    name, way, method, command, mib, extra, count, together, expected = case
-    plan = json.dumps([name, way, method, command, mib, extra, count, together])
-    with Service({"/": SEND.replace(b"%s", plan.encode())}) as service, \
-            App(program=host, args=["load"]) as app:
-        window = app.wait_window()
-        pid = app.process.pid
-        reset_peak(pid)
-        before, _ = memory_kib(pid)
-        service.open_gate(name)
-        answers = service.report(name, timeout=120)
-        _, peak = memory_kib(pid)
-        window.close()
-        status, stderr = app.wait()
-    if status != 0 or answers != [expected] * count:
-        raise SystemExit(f"{host} ({name}): status {status}, {answers[:1]}, stderr {stderr!r}")
-    return (peak - before) / 1024
+    answers, status, stderr, grown = send(host, case)
+    if status != 0 or answers != [case[-1]] * case[6]:
+        raise SystemExit(f"{host} ({case[0]}): status {status}, {answers[:1]}, stderr {stderr!r}")
+    return grown
 
 
 def main():

@@ -73,25 +73,33 @@ REPEATS = 3
 SANITIZED = "ASAN_OPTIONS" in os.environ
 
 
+def send(program, case):
+    """Runs one case in a fresh `program`: each request's answer, the exit status and standard
+    error, and how far the host's peak resident memory grew, in MiB."""
+    name, way, method, command, mib, extra, count, together, _ = case
+    plan = json.dumps([name, way, method, command, mib, extra, count, together])
+    with Service({"/": SEND.replace(b"%s", plan.encode())}) as service, \
+            App(program=program, args=["load"]) as app:
+        window = app.wait_window()
+        pid = app.process.pid
+        reset_peak(pid)
+        before, _ = memory_kib(pid)
+        service.open_gate(name)
+        answers = service.report(name, timeout=120)
+        _, peak = memory_kib(pid)
+        window.close()
+        status, stderr = app.wait()
+    return answers, status, stderr, (peak - before) / 1024
+
+
 class RequestBodies(unittest.TestCase):
     def send(self, case):
-        name, way, method, command, mib, extra, count, together, expected = case
-        plan = json.dumps([name, way, method, command, mib, extra, count, together])
-        with Service({"/": SEND.replace(b"%s", plan.encode())}) as service, \
-                App(program=test_host(), args=["load"]) as app:
-            window = app.wait_window()
-            pid = app.process.pid
-            reset_peak(pid)
-            before, _ = memory_kib(pid)
-            service.open_gate(name)
-            answers = service.report(name, timeout=120)
-            _, peak = memory_kib(pid)
-            grown = (peak - before) // 1024
-            print(f"body figures, {name} ({count} x {mib} MiB): host peak +{grown} MiB",
-                  file=sys.stderr)
-            self.assertEqual(answers, [expected] * count, name)
-            window.close()
-            self.assertEqual(app.wait()[0], 0)
+        name, _, _, _, mib, _, count, _, expected = case
+        answers, status, _, grown = send(test_host(), case)
+        print(f"body figures, {name} ({count} x {mib} MiB): host peak +{grown:.0f} MiB",
+              file=sys.stderr)
+        self.assertEqual(answers, [expected] * count, name)
+        self.assertEqual(status, 0)
         return grown
 
     def test_only_admitted_bodies_are_read_and_never_past_the_limit(self):
