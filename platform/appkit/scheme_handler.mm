@@ -153,6 +153,7 @@ class TaskBody final : public capsule::platform::RequestBody {
  public:
   explicit TaskBody(std::shared_ptr<TaskState> state) : state_(std::move(state)) {}
   ~TaskBody() override {
+    // As the responder's: the task's last reference goes on the main thread.
     capsule::platform::post_to_main_thread([state = std::move(state_)] {});
   }
 
