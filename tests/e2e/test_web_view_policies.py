@@ -1,7 +1,8 @@
 """Web view behaviour that only the real engine shows: mouse history buttons,
-size limits, the file chooser and media permissions."""
+size limits, the file chooser, media permissions and the engine's remote inspector."""
 
 import math
+import socket
 import struct
 import time
 import unittest
@@ -158,6 +159,25 @@ class FileChooser(unittest.TestCase):
                 return others[0]
             time.sleep(0.1)
         self.fail("no file chooser appeared")
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class RemoteInspector(unittest.TestCase):
+    def test_the_engines_inspector_variables_open_no_port(self):
+        ports = {"WEBKIT_INSPECTOR_SERVER": free_port(), "WEBKIT_INSPECTOR_HTTP_SERVER": free_port()}
+        env = {name: f"127.0.0.1:{port}" for name, port in ports.items()}
+        with Service({"/": FIRST}) as service, App(env=env) as app:
+            app.wait_window()
+            self.assertEqual(service.report("shown"), "/")
+            for name, port in ports.items():
+                with socket.socket() as client:
+                    self.assertNotEqual(client.connect_ex(("127.0.0.1", port)), 0,
+                                        f"{name} opened a remote inspector on port {port}")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,12 @@
+#include "platform/gtk/remote_inspector.hpp"
+
+#include <glib.h>
+
+namespace capsule::platform::gtk {
+
+void refuse_remote_inspector() {
+  g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+}
+
+}  // namespace capsule::platform::gtk
