@@ -18,7 +18,7 @@ from Xlib import Xatom
 
 from harness.app import App, WindowManager, test_host, xdotool
 from harness.service import Service, page
-from harness.timing import patience, quiet
+from harness.timing import patience, wait_for
 
 DRAG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "drag_source.py")
 
@@ -75,11 +75,12 @@ addEventListener('load', async () => {
 </script>""")
 
 # A stand-in for the page-side listener table that reports every look-up, so any delivery
-# of an event, to any listener, shows.
+# of an event, to any listener, shows. F2 is answered after whatever came before it.
 REFUSED_PAGE = page("", head=PAGE_HELPERS + """<script>
 Object.defineProperty(window, '__internal_unstable_listeners_object_id__', {
   value: new Proxy({}, {get: (_, event) => { send('delivered', String(event)); }}),
 });
+addEventListener('keydown', e => { if (e.key === 'F2') send('probed', {}); });
 const shell = window.__SHELL_INTERNALS__;
 addEventListener('load', async () => {
   const refusals = [];
@@ -111,7 +112,7 @@ class PageLog:
     def until(self, satisfied, what, timeout=20):
         """The reports from here up to and including the first one that satisfies `satisfied`."""
         taken = []
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patience(timeout)
         while True:
             try:
                 entry = self.service.reports.get(timeout=max(0.0, deadline - time.monotonic()))
@@ -131,18 +132,6 @@ class PageLog:
 
     def kind(self, kind):
         return self.until(lambda e: e["kind"] == kind, kind)[-1]["data"]
-
-    def within(self, seconds):
-        """Everything reported in the next `seconds`, stretched as the test build's patience."""
-        taken = []
-        deadline = time.monotonic() + patience(seconds)
-        while (left := deadline - time.monotonic()) > 0:
-            try:
-                taken.append(self.service.reports.get(timeout=left))
-            except queue.Empty:
-                break
-        self.seen.extend(taken)
-        return taken
 
 
 def is_event(entry, name):
@@ -204,11 +193,19 @@ class DragSource(App):
         if self.process:
             self.process.stdout.close()
 
-    def next_line(self, timeout=10):
-        try:
-            return self.lines.get(timeout=timeout)
-        except queue.Empty:
-            raise AssertionError(f"the drag source said nothing: {self.read_stderr()}")
+    def until(self, *wanted, timeout=10):
+        """The next of the source's lines that is one of `wanted`, passing over the others."""
+        deadline = time.monotonic() + patience(timeout)
+        passed = []
+        while True:
+            try:
+                line = self.lines.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise AssertionError(f"the drag source never said {' or '.join(wanted)}; it said "
+                                     f"{passed}: {self.read_stderr()}")
+            if line in wanted:
+                return line
+            passed.append(line)
 
     def centre(self):
         x, y, width, height = self.wait_window(title="drag source").geometry()
@@ -226,12 +223,13 @@ def glide(start, end, steps=12):
 class Fixture:
     """A window manager, the drag source at the left edge and the app on the test service."""
 
-    def __init__(self, test, routes, program=None, args=(), env=None):
+    def __init__(self, test, routes, program=None, args=(), env=None, page_listens=False):
         self.test = test
         self.routes = routes
         self.program = program
         self.args = args
         self.env = env
+        self.page_listens = page_listens
         self.menu_bar = None
 
     def start(self):
@@ -250,7 +248,7 @@ class Fixture:
         test.enterContext(WindowManager())
         # The source comes first, so that the app, started after it, is the active window.
         self.source = test.enterContext(DragSource(4, 300, self.paths))
-        test.assertEqual(self.source.next_line(), "ready")
+        self.source.until("ready")
         self.service = test.enterContext(Service(self.routes))
         self.log = PageLog(self.service)
         self.app = test.enterContext(App(program=self.program, args=self.args, env=self.env))
@@ -268,20 +266,28 @@ class Fixture:
 
     def drag(self, to, back_to_source=False):
         """Drags the file from the source to `to` (web view points), then drops it there or
-        takes it back to the source first; returns how the source saw the drag end."""
+        takes it back to the source first. Returns how the source saw the drag end and what the
+        page reported until the button was let go: each step waits until the drag has arrived,
+        as the source and, where it listens, the page see it."""
         ox, oy = self.web_view_origin()
         start = self.source.centre()
         target = (ox + to[0], oy + to[1])
+        reported = []
         xdotool("mousemove", *start)
         xdotool("mousedown", 1)
         glide(start, (start[0] + 20, start[1]), steps=4)
         glide((start[0] + 20, start[1]), target)
-        time.sleep(0.3)
+        self.source.until("accepted")
+        if self.page_listens:
+            reported += self.log.until_event("shell://drag-over",
+                                             {"position": {"x": to[0], "y": to[1]}})
         if back_to_source:
             glide(target, start)
-            time.sleep(0.3)
+            self.source.until("refused")
+            if self.page_listens:
+                reported += self.log.until_event("shell://drag-leave")
         xdotool("mouseup", 1)
-        return self.source.next_line()
+        return self.source.until("dropped", "cancelled"), reported
 
 
 class GrantedListeners(unittest.TestCase):
@@ -289,7 +295,8 @@ class GrantedListeners(unittest.TestCase):
 
     def start(self, scale=1):
         fixture = Fixture(self, {"/": LISTENING_PAGE}, program=test_host(),
-                          args=["events-granted"], env={"GDK_SCALE": str(scale)}).start()
+                          args=["events-granted"], env={"GDK_SCALE": str(scale)},
+                          page_listens=True).start()
         listening = fixture.log.kind("listening")
         if scale == 1:
             self.assertEqual((listening["width"], listening["height"]), (1200, 800))
@@ -309,24 +316,24 @@ class GrantedListeners(unittest.TestCase):
         x, y, _, _ = f.window.geometry()
         menu_bar = f.menu_bar
 
-        xdotool("windowsize", "--sync", f.window.id, 1000, 700)
+        xdotool("windowsize", f.window.id, 1000, 700)
         resized = f.log.until_event("shell://resize", {"width": 1000, "height": 700 - menu_bar})
         self.assertNotIn("shell://move", names(resized), "a resize in place is no move")
 
         # A move to where the window already is changes no corner: the next move event is
-        # the real move's, and it carries the frame's corner.
+        # the real move's, and it carries the frame's corner, which the client's (static
+        # gravity) is the extents away from.
+        left, top = frame_extents(f.window)
+        corner = (200 - left, 150 - top)
         xdotool("windowmove", f.window.id, x, y)
-        xdotool("windowmove", "--sync", f.window.id, 200, 150)
-        # The frame once the page has the move: the window manager may still be moving it when
-        # xdotool returns.
+        xdotool("windowmove", f.window.id, 200, 150)
         moved = f.log.until_event("shell://move")
-        frame = frame_origin(f.window)
-        self.assertEqual(payloads(moved, "shell://move"), [{"x": frame[0], "y": frame[1]}])
-        self.assertNotEqual(frame, (200, 150), "the frame's corner is not the client's")
+        self.assertEqual(payloads(moved, "shell://move"), [{"x": corner[0], "y": corner[1]}])
+        self.assertEqual(frame_origin(f.window), corner)
 
-        xdotool("windowactivate", "--sync", f.source.wait_window(title="drag source").id)
+        f.source.wait_window(title="drag source").activate()
         f.log.until_event("shell://blur", None)
-        xdotool("windowactivate", "--sync", f.window.id)
+        f.window.activate()
         f.log.until_event("shell://focus", None)
 
         self.close(f)
@@ -338,16 +345,15 @@ class GrantedListeners(unittest.TestCase):
         # At scale 2 the 1200 x 800 window outgrows the 1440 x 900 screen; the window manager
         # fits it in, and the test makes it a size of its own.
         f = self.start(scale=2)
-        xdotool("windowsize", "--sync", f.window.id, 1600, 1400)
+        xdotool("windowsize", f.window.id, 1600, 1400)
         f.log.until_event("shell://resize", {"width": 1600, "height": 1400 - f.menu_bar})
 
         # Each corner as the X server has it, also one device pixel apart. The client area goes
         # where it is moved (static gravity) and the frame's corner is its extents away; the
-        # window manager may still be moving the frame when xdotool returns, so the frame is
-        # looked at once the page has the move.
+        # frame is looked at once the page has the move.
         left, top = frame_extents(f.window)
         for x in (101, 102):
-            xdotool("windowmove", "--sync", f.window.id, x, 61)
+            xdotool("windowmove", f.window.id, x, 61)
             corner = (x - left, 61 - top)
             f.log.until_event("shell://move", {"x": corner[0], "y": corner[1]})
             self.assertEqual(frame_origin(f.window), corner)
@@ -355,8 +361,9 @@ class GrantedListeners(unittest.TestCase):
 
     def test_file_drop_and_a_drag_that_leaves(self):
         f = self.start()
-        self.assertEqual(f.drag(to=(300, 200)), "dropped")
-        dropped = drag_events(f.log.until_event("shell://drag-drop"))
+        ended, reported = f.drag(to=(300, 200))
+        self.assertEqual(ended, "dropped")
+        dropped = drag_events(reported + f.log.until_event("shell://drag-drop"))
         self.assertEqual(names(dropped)[0], "shell://drag-enter")
         self.assertEqual(set(names(dropped)[1:-1]), {"shell://drag-over"})
         enter, drop = dropped[0]["data"]["payload"], dropped[-1]["data"]["payload"]
@@ -367,16 +374,19 @@ class GrantedListeners(unittest.TestCase):
         self.assertTrue(all(list(over) == ["position"] for over in overs), overs)
         self.assertEqual(overs[-1], {"position": {"x": 300, "y": 200}})
 
-        self.assertEqual(f.drag(to=(500, 400), back_to_source=True), "cancelled")
-        left = drag_events(f.log.until_event("shell://drag-leave"))
+        ended, reported = f.drag(to=(500, 400), back_to_source=True)
+        self.assertEqual(ended, "cancelled")
+        left = drag_events(reported)
         self.assertEqual(names(left)[0], "shell://drag-enter")
         self.assertEqual(left[-1]["data"]["payload"], None)
         self.assertNotIn("shell://drag-drop", names(left))
 
-        later = f.log.within(1.0)
-        self.assertEqual(names(later), [], "nothing after the leave, no DOM drag event at all")
-        self.assertNotIn("dom-drag", names(dropped + left))
+        self.assertNotIn("dom-drag", names(dropped + left), "no DOM drag event at all")
+        # The close request reaches the page after whatever the drag made the host do.
+        closing = len(f.log.seen)
         self.close(f)
+        self.assertEqual(names(drag_events(f.log.seen[closing:])), ["unlistened"],
+                         "nothing after the leave")
 
     def test_a_drag_from_the_page_itself_is_taken_too(self):
         f = self.start()
@@ -385,25 +395,26 @@ class GrantedListeners(unittest.TestCase):
         xdotool("mousemove", *start)
         xdotool("mousedown", 1)
         glide(start, end)
-        time.sleep(0.3)
+        reported = f.log.until_event("shell://drag-over", {"position": {"x": 600, "y": 400}})
         xdotool("mouseup", 1)
-        dropped = drag_events(f.log.until_event("shell://drag-drop"))
+        dropped = drag_events(reported + f.log.until_event("shell://drag-drop"))
         self.assertEqual(names(dropped)[:2], ["dom-drag", "shell://drag-enter"])
         # A link is no file: the phases come without paths to report.
         self.assertEqual(dropped[1]["data"]["payload"]["paths"], [])
         self.assertEqual(dropped[-1]["data"]["payload"],
                          {"paths": [], "position": {"x": 600, "y": 400}})
-        dom = [e["data"] for e in dropped + f.log.within(1.0) if e["kind"] == "dom-drag"]
-        self.assertEqual(dom, ["dragstart"], "the page starts its drag but is no drop target")
+        # The close request reaches the page after whatever the drag made the host do.
+        closing = len(f.log.seen)
         self.close(f)
+        dom = [e["data"] for e in dropped + f.log.seen[closing:] if e["kind"] == "dom-drag"]
+        self.assertEqual(dom, ["dragstart"], "the page starts its drag but is no drop target")
 
     def test_a_close_request_with_a_listener_leaves_the_window_open(self):
         f = self.start()
         f.window.close()
         f.log.until_event("shell://close-requested", None)
         self.assertEqual(f.log.kind("unlistened"), "shell://close-requested")
-        # The page has had its say, and the window is still there.
-        quiet(0.5)
+        # The page has had its say, which the host answered after it kept the window.
         self.assertIsNone(f.app.process.poll())
         self.assertEqual([w.id for w in f.app.windows()], [f.window.id])
 
@@ -428,13 +439,20 @@ class CompiledInPermissions(unittest.TestCase):
         self.assertEqual(refused, ["Command plugin:event|listen not allowed by ACL"])
         f.measure_menu_bar(800)
 
-        xdotool("windowsize", "--sync", f.window.id, 1000, 700)
-        xdotool("windowmove", "--sync", f.window.id, 200, 150)
-        xdotool("windowactivate", "--sync", f.source.wait_window(title="drag source").id)
-        xdotool("windowactivate", "--sync", f.window.id)
-        self.assertEqual(f.drag(to=(300, 200)), "dropped")
-        reached = [e for e in f.log.within(1.0) if e["kind"] in ("delivered", "dom-drag")]
-        self.assertEqual(reached, [])
+        xdotool("windowsize", f.window.id, 1000, 700)
+        wait_for("the window 1000 x 700", lambda: f.window.geometry()[2:],
+                 until=lambda size: size == (1000, 700))
+        xdotool("windowmove", f.window.id, 200, 150)
+        wait_for("the window at 200, 150", lambda: f.window.geometry()[:2],
+                 until=lambda corner: corner == (200, 150))
+        f.source.wait_window(title="drag source").activate()
+        f.window.activate()
+        self.assertEqual(f.drag(to=(300, 200))[0], "dropped")
+        # The page hears the key after whatever the host did for the window and the drop.
+        f.window.activate()
+        xdotool("key", "F2")
+        reported = f.log.until(lambda e: e["kind"] == "probed", "the key")
+        self.assertEqual([e for e in reported if e["kind"] in ("delivered", "dom-drag")], [])
 
         f.window.close()
         self.assertEqual(f.app.wait(), (0, ""))

@@ -9,7 +9,7 @@ import time
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
 
-from harness.timing import patience
+from harness.timing import patience, wait_for
 
 TITLE = "云舟纪事"
 
@@ -62,6 +62,26 @@ class Window:
         prop = self.window.get_full_property(self.display.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
         return {self.display.get_atom_name(atom) for atom in prop.value} if prop else set()
 
+    def has_focus(self):
+        focus = self.display.get_input_focus().focus
+        return getattr(focus, "id", focus) == self.id
+
+    def focus(self):
+        """Gives the window the keyboard focus, once X has put it there."""
+        xdotool("windowfocus", self.id)
+        wait_for(f"the keyboard focus on window {self.id:#x}", self.has_focus)
+
+    def is_active(self):
+        root = self.display.screen().root
+        active = root.get_full_property(self.display.intern_atom("_NET_ACTIVE_WINDOW"),
+                                        Xatom.WINDOW)
+        return bool(active) and self.id in active.value
+
+    def activate(self):
+        """Asks the window manager to make the window the active one, once it has."""
+        xdotool("windowactivate", self.id)
+        wait_for(f"window {self.id:#x} active", self.is_active)
+
     def close(self):
         """Asks the window to close, as the window manager's close button does."""
         protocols = self.display.intern_atom("WM_PROTOCOLS")
@@ -79,41 +99,45 @@ class WindowManager:
         self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         d = xdisplay.Display()
-        check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        deadline = time.monotonic() + 10
-        while d.screen().root.get_full_property(check, Xatom.WINDOW) is None:
-            if time.monotonic() > deadline:
-                raise AssertionError("openbox did not start")
-            time.sleep(0.05)
-        self._wait_until_managing(d, deadline)
-        d.close()
+        try:
+            root = d.screen().root
+            check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            wait_for("openbox named on the root window",
+                     lambda: root.get_full_property(check, Xatom.WINDOW), timeout=10)
+            probe = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+            wait_for("openbox framing a window", lambda: self._frames(d, probe), timeout=10)
+            probe.destroy()
+            d.sync()
+        finally:
+            d.close()
         return self
 
     @staticmethod
-    def _wait_until_managing(d, deadline):
-        """Openbox names itself on the root window before it handles map requests, and one
-        that reaches it in between is lost: the window it came from never shows. Ready is
-        when a window of our own is framed; its request is made again until then."""
+    def _frames(d, probe):
+        """Whether openbox frames `probe` once it is mapped. Openbox names itself on the root
+        window before it handles map requests, and one that reaches it in between is lost: the
+        window it came from never shows. A request not answered in half a second is made
+        again."""
         root = d.screen().root
-        probe = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-        while True:
-            probe.map()
-            d.sync()
-            framed = time.monotonic() + 0.5
-            while time.monotonic() < framed:
-                if probe.query_tree().parent.id != root.id:
-                    probe.destroy()
-                    d.sync()
-                    return
-                time.sleep(0.02)
-            if time.monotonic() > deadline:
-                raise AssertionError("openbox does not manage windows")
-            probe.unmap()
-            d.sync()
+        probe.map()
+        d.sync()
+        framed = time.monotonic() + 0.5
+        while time.monotonic() < framed:
+            if probe.query_tree().parent.id != root.id:
+                return True
+            time.sleep(0.02)
+        probe.unmap()
+        d.sync()
+        return False
 
     def __exit__(self, *exc):
         self.process.terminate()
-        self.process.wait()
+        try:
+            self.process.wait(timeout=patience(10))
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("openbox did not end on SIGTERM")
         # Openbox leaves its client list on the root window; a later run without a window
         # manager would look for its windows there, and a later openbox would seem started.
         d = xdisplay.Display()
@@ -124,7 +148,10 @@ class WindowManager:
 
 
 def xdotool(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True)
+    """Runs xdotool. Its --sync options are not for these tests: some wait without a limit for a
+    change the window manager may never make, the others give up silently. A test waits for
+    what it needs with wait_for instead."""
+    subprocess.run(["xdotool", *map(str, args)], check=True, timeout=patience(30))
 
 
 class App:
@@ -195,18 +222,14 @@ class App:
                 continue  # gone while we looked
         return found
 
-    def wait_window(self, title=TITLE, timeout=30):
-        timeout = patience(timeout)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+    def wait_window(self, title=TITLE, timeout=30, every=0.1):
+        def shown():
             if self.process.poll() is not None:
                 raise AssertionError(f"the program ended with {self.process.returncode} "
                                      f"before showing a window: {self.read_stderr()}")
-            for window in self.windows():
-                if title is None or window.title() == title:
-                    return window
-            time.sleep(0.05)
-        raise AssertionError(f"no window titled {title!r} within {timeout} s")
+            return next((window for window in self.windows()
+                         if title is None or window.title() == title), None)
+        return wait_for(f"a window titled {title!r}", shown, timeout, every=every)
 
     def wait(self, timeout=30):
         """Waits for the process to end; returns (status, stderr text)."""

@@ -18,14 +18,16 @@ def quiet(seconds):
     time.sleep(patience(seconds))
 
 
-def wait_for(what, probe, timeout=30):
-    """The first true value `probe` gives, tried every 0.1 s for `timeout` seconds of patience."""
+def wait_for(what, probe, timeout=30, until=bool, every=0.1):
+    """The first value of `probe` that `until` takes (the first true one unless told), tried
+    every `every` seconds for `timeout` seconds of patience. A failure names what was awaited
+    and the last value seen."""
     timeout = patience(timeout)
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
-        if value:
+        if until(value):
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"{what}: not within {timeout} s")
-        time.sleep(0.1)
+            raise AssertionError(f"{what}: not within {timeout} s; last seen: {value!r}")
+        time.sleep(every)

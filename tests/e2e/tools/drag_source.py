@@ -6,7 +6,9 @@ Usage: drag_source.py X Y PATH...
 The window, titled "drag source", asks to be placed with its top-left corner at
 (X, Y) and offers the paths as text/uri-list to a drag started on it with the
 left button (the test presses and moves the pointer with xdotool). It prints
-"ready" once shown and, for every drag, "dropped" or "cancelled" when it ends.
+"ready" once shown and, for every drag, "accepted" or "refused" whenever the
+window under the pointer starts or stops taking the drag, and "dropped" or
+"cancelled" when it ends.
 """
 
 import sys
@@ -35,9 +37,11 @@ def main():
     uris = [GLib.filename_to_uri(path, None) for path in paths]
     failed = False
 
-    def on_begin(*_):
+    def on_begin(_widget, context):
         nonlocal failed
         failed = False
+        context.connect("action-changed",
+                        lambda _context, action: say("accepted" if action else "refused"))
 
     def on_failed(*_):
         nonlocal failed
