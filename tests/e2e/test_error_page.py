@@ -36,7 +36,7 @@ SCREENS = os.environ.get("CAPSULE_E2E_SCREENS")
 def error_page(app, timeout=30):
     """(heading, button) of the error page once the window shows it."""
     def shown():
-        root = accessibility.application(app.process.pid, timeout=patience(30))
+        root = accessibility.application(app.process.pid)
         try:
             heading = accessibility.find(root, "heading")
             button = accessibility.find(root, "push button")
@@ -108,7 +108,7 @@ class ErrorPage(unittest.TestCase):
 
 def status(app):
     """What the error page's status line says, or None while no error page is shown."""
-    root = accessibility.application(app.process.pid, timeout=patience(30))
+    root = accessibility.application(app.process.pid)
     try:
         line = accessibility.find(root, "status bar")
         return line.queryText().getText(0, -1) if line is not None else None
@@ -118,17 +118,15 @@ def status(app):
 
 def statuses(app, until, timeout=30):
     """[(time, text)] of each change of the status line, until `until(text)` holds."""
-    timeout = patience(timeout)
-    deadline = time.monotonic() + timeout
     seen = []
-    while not seen or not until(seen[-1][1]):
-        if time.monotonic() > deadline:
-            raise AssertionError(f"the status line went {seen} in {timeout} s")
+
+    def changes():
         text = status(app)
         if not seen or text != seen[-1][1]:
             seen.append((time.monotonic(), text))
-        time.sleep(0.05)
-    return seen
+        return seen
+    return wait_for("the status line's text", changes, timeout,
+                    until=lambda changed: until(changed[-1][1]), every=0.05)
 
 
 class HonestWaiting(unittest.TestCase):
@@ -194,12 +192,13 @@ class ServiceUnavailable(unittest.TestCase):
             # Shown as the service sent it, in place of the error page.
             self.assertEqual(service.report("outage"), SERVICE_URL)
             asked = []
-            deadline = time.monotonic() + patience(20)
-            while len(asked) < 3:
-                self.assertLess(time.monotonic(), deadline, f"asked again at {asked}")
+
+            def heads():
                 if len(requests_of(service, "HEAD")) > len(asked):
                     asked.append(time.monotonic())
-                time.sleep(0.02)
+                return asked
+            wait_for("three HEAD requests", heads, timeout=20,
+                     until=lambda times: len(times) >= 3, every=0.02)
             # In the background, as often as the service asked, the page staying as it is.
             for earlier, later in zip(asked, asked[1:]):
                 self.assertGreater(later - earlier, 1.8)

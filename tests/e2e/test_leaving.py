@@ -3,14 +3,13 @@ closing, and the ways out that no page can keep from the user, whether it cancel
 hangs, or shows dialog after dialog."""
 
 import contextlib
-import time
 import unittest
 
 from harness import accessibility
 from harness.accessibility import shared_bus
 from harness.app import App, WindowManager, test_host, xdotool
 from harness.service import Service, page
-from harness.timing import patience, wait_for
+from harness.timing import wait_for
 
 # A letter being written: with text in it the page asks before it is left. F2 makes the page
 # report its state, and serves as a barrier: the page sees F2 only after the keys before it.
@@ -98,7 +97,7 @@ class LeavingTest(unittest.TestCase):
             others = [w for w in self.app.windows() if w.id not in gone]
             return others[0] if others else None
         window = wait_for("a dialog", shown)
-        xdotool("windowfocus", "--sync", window.id)
+        window.focus()
         root = accessibility.application(self.app.process.pid)
 
         # Only the application's windows are looked at: the page's own tree does not answer
@@ -147,7 +146,7 @@ class LeaveQuestion(LeavingTest):
                 self.assertEqual([b.name for b in accessibility.buttons(node)], [STAY, LEAVE])
                 xdotool("key", "Escape")
                 self.no_dialog_left()
-                xdotool("windowfocus", "--sync", self.window.id)
+                self.window.focus()
                 self.assertEqual(self.probe(), {"id": document, "text": "Dear future me",
                                                 "closeRequests": 0, "listening": False})
                 close(self)
@@ -166,7 +165,7 @@ class LeaveQuestion(LeavingTest):
                 self.dialog()
                 xdotool("key", answer)
                 self.no_dialog_left()
-                xdotool("windowfocus", "--sync", self.window.id)
+                self.window.focus()
                 state = self.probe()
                 self.assertEqual((state["id"], state["text"], state["closeRequests"]),
                                  (document, "Dear future me", requests))
@@ -185,11 +184,13 @@ class LeaveQuestion(LeavingTest):
                            lambda: shown if len(shown := self.app.windows()) == 2 else None)
         self.main_windows = {window.id for window in windows}
         for window in windows:
-            xdotool("windowfocus", "--sync", window.id, "type", "Dear future me")
+            window.focus()
+            xdotool("type", "Dear future me")
         over = []
         for answers in (("Return", "Escape"), ("Return", "Return")):
             with self.subTest(answers=answers):
-                xdotool("windowfocus", "--sync", windows[0].id, "key", "ctrl+q")
+                windows[0].focus()
+                xdotool("key", "ctrl+q")
                 previous = None
                 for answer in answers:
                     previous = self.dialog(after=previous)
@@ -250,16 +251,16 @@ class KeysThePageCannotKeep(LeavingTest):
     def test_f5_ends_a_page_that_does_not_answer_and_loads_it_again(self):
         self.start(HOSTILE)
         xdotool("key", "h")
-        # The engine takes the page for unresponsive once it has left a key unanswered a while.
-        deadline = time.monotonic() + patience(30)
-        while True:
+        # The engine takes the page for unresponsive once it has left a key unanswered a while:
+        # until then F5 is one more key the page does not answer.
+        def reloaded():
             xdotool("key", "F5")
             try:
                 self.service.report("ready", timeout=1)
-                break
             except AssertionError:
-                if time.monotonic() > deadline:
-                    raise
+                return False
+            return True
+        wait_for("the page loaded again", reloaded)
         self.assertEqual(self.probe()["keys"], [])
         self.window.close()
         self.assertEndsCleanly()

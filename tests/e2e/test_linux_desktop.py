@@ -6,7 +6,6 @@ import json
 import os
 import shutil
 import tempfile
-import time
 import unittest
 
 from Xlib import Xatom
@@ -16,7 +15,7 @@ from harness.accessibility import shared_bus
 from harness.app import App, TITLE, xdotool
 from harness.desktop import TestDesktop
 from harness.service import Response, Service, page
-from harness.timing import patience, wait_for
+from harness.timing import wait_for
 
 # Each document has an id of its own; F2 makes the page report it with the frame's, and
 # serves as a barrier: the page sees F2 only after whatever the keys before it did.
@@ -69,14 +68,6 @@ FRAME = page("", head="<script>window.frameId = Math.random().toString(36).slice
 def gets(service, path):
     return [headers for method, target, headers in service.requests
             if method == "GET" and target == path]
-
-
-def wait_for_request(service, path, timeout=10):
-    deadline = time.monotonic() + timeout
-    while not gets(service, path):
-        if time.monotonic() > deadline:
-            raise AssertionError(f"the page never asked for {path}")
-        time.sleep(0.05)
 
 
 class PageTest(unittest.TestCase):
@@ -156,18 +147,18 @@ class Zoom(PageTest):
     def assertZoom(self, width, percent):
         self.assertAlmostEqual(width, zoomed_width(percent), delta=1)
 
-    def keys_until_zoomed(self, percent, timeout=10):
+    def keys_until_zoomed(self, percent):
         """The keys the page saw until its width is that of `percent`: the zoom may follow the
         page's verdict on the key or the wheel after the probe's key has reached the page."""
-        deadline = time.monotonic() + patience(timeout)
         keys = []
-        while True:
+
+        def width():
             state = self.probe()
-            keys += state["keys"]
-            if abs(state["width"] - zoomed_width(percent)) <= 1:
-                return keys
-            self.assertLess(time.monotonic(), deadline, f"the page is {state['width']} wide")
-            time.sleep(0.05)
+            keys.extend(state["keys"])
+            return state["width"]
+        wait_for(f"the page zoomed to {percent} %", width,
+                 until=lambda seen: abs(seen - zoomed_width(percent)) <= 1)
+        return keys
 
     def ctrl_wheel(self, button):
         xdotool("mousemove", "--window", self.window.id, 600, 400,
@@ -264,12 +255,11 @@ document.addEventListener('selectionchange', () => {
             return None
         return field, accessibility.find(field.parent, "label")
 
-    def count_becomes(self, expected, timeout=10):
-        deadline = time.monotonic() + timeout
-        while (bar := self.bar()) is None or bar[1].name != expected:
-            self.assertLess(time.monotonic(), deadline,
-                            f"the count is {bar and bar[1].name!r}, not {expected!r}")
-            time.sleep(0.05)
+    def count_becomes(self, expected):
+        def count():
+            bar = self.bar()
+            return bar and bar[1].name
+        wait_for(f"the count {expected!r}", count, until=lambda shown: shown == expected)
 
     def assertSelectedAt(self, at):
         """The page's next selection starts at `at`."""
@@ -330,7 +320,7 @@ class UnshowableResponses(PageTest):
         for number, (path, _) in enumerate(links, 1):
             with self.subTest(path=path):
                 xdotool("key", number)
-                wait_for_request(self.service, path)
+                wait_for(f"the page asking for {path}", lambda: gets(self.service, path))
                 state = self.probe()
                 self.assertEqual((state["id"], state["frame"], state["path"]),
                                  (first["id"], before["frame"], "/"))
@@ -365,7 +355,7 @@ class UnshowableSchemes(PageTest):
         def shown():
             others = [w for w in self.app.windows() if w.id != self.window.id]
             return others[0] if others else None
-        xdotool("windowfocus", "--sync", wait_for("a question", shown).id)
+        wait_for("a question", shown).focus()
         root = accessibility.application(self.app.process.pid)
 
         def alert():
@@ -389,7 +379,7 @@ class UnshowableSchemes(PageTest):
                 if href.startswith("mailto:"):
                     self.assertEqual(self.question(), asked)
                     xdotool("key", "Escape")
-                    xdotool("windowfocus", "--sync", self.window.id)
+                    self.window.focus()
                 state = self.probe()
                 self.assertEqual((state["id"], state["frame"], state["path"], state["history"]),
                                  (first["id"], before["frame"], "/", before["history"]))
@@ -397,9 +387,9 @@ class UnshowableSchemes(PageTest):
         xdotool("key", "1")
         self.assertEqual(self.question(), asked)
         xdotool("key", "Return")
-        xdotool("windowfocus", "--sync", self.window.id)
+        self.window.focus()
         self.assertEqual(self.probe()["id"], first["id"])
-        self.desktop.wait_for(1)
+        self.desktop.launched(1)
         self.assertEqual(self.desktop.settled(),
                          [{"app": "mail", "argv": ["mailto:someone@example.com"]}])
         saved = [name for _, _, names in os.walk(self.app.home) for name in names
@@ -424,7 +414,7 @@ class Dialogs(PageTest):
                 xdotool("key", key)
                 dialog = self.dialog()
                 self.assertEqual(dialog.title(), TITLE)
-                xdotool("windowfocus", "--sync", dialog.id)
+                dialog.focus()
                 for step in typed:
                     if step.startswith("type:"):
                         xdotool("type", step[5:])
@@ -433,15 +423,13 @@ class Dialogs(PageTest):
                 if "Escape" not in typed:
                     xdotool("key", "Return")
                 self.assertEqual(self.service.report("answer"), answer)
-                xdotool("windowfocus", "--sync", self.window.id)
+                self.window.focus()
 
     def dialog(self):
-        for _ in range(200):
+        def shown():
             others = [w for w in self.app.windows() if w.id != self.window.id]
-            if others:
-                return others[0]
-            time.sleep(0.05)
-        self.fail("no dialog appeared")
+            return others[0] if others else None
+        return wait_for("a dialog", shown)
 
 
 class ContextMenu(unittest.TestCase):
@@ -463,7 +451,7 @@ class ContextMenu(unittest.TestCase):
                     self.assertEqual([item.name for item in accessibility.menu_items(menu)], items)
                     xdotool("key", "Escape")
                     # Until the menu has gone, the next click would only close it.
-                    self.wait_until(lambda: not accessibility.is_showing(menu), "the menu closed")
+                    wait_for("the menu closed", lambda: not accessibility.is_showing(menu))
             window.close()
             self.assertEqual(app.wait(), (0, ""))
 
@@ -475,14 +463,7 @@ class ContextMenu(unittest.TestCase):
                     if menu is not None and accessibility.is_showing(menu):
                         return menu
             return None
-        return self.wait_until(showing_menu, "a context menu appeared")
-
-    def wait_until(self, probe, what, timeout=10):
-        deadline = time.monotonic() + timeout
-        while not (found := probe()):
-            self.assertLess(time.monotonic(), deadline, f"not so after {timeout} s: {what}")
-            time.sleep(0.05)
-        return found
+        return wait_for("a context menu", showing_menu)
 
 
 class WindowIcon(unittest.TestCase):

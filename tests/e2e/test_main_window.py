@@ -10,7 +10,7 @@ from Xlib import X, Xatom
 
 from harness.app import App, TITLE, WindowManager, test_host
 from harness.service import SERVICE_PORT, Response, Service, page
-from harness.timing import patience, quiet
+from harness.timing import quiet, wait_for
 
 PROBE = page("<a id='download' download href='/file.bin'>file</a>", head="""
 <title>A title of the page's own</title>
@@ -59,11 +59,8 @@ class MainWindow(unittest.TestCase):
                 return x - left, y - top, width + left + right, height + top + bottom
 
             # The window is fitted again once the window manager tells its frame.
-            deadline = time.monotonic() + patience(10)
-            while (frame := outer()) is None or frame[3] > 900:
-                self.assertLess(time.monotonic(), deadline, f"the window is {frame}")
-                time.sleep(0.05)
-            x, y, width, height = frame
+            x, y, width, height = wait_for("the framed window fitted to the screen", outer,
+                                           until=lambda frame: frame and frame[3] <= 900)
             # Logical pixels are two device pixels: an odd border may stand one over.
             self.assertLessEqual(abs(x - (1440 - x - width)), 2, "centred across")
             self.assertEqual((y, max(0, height - 900)), (0, 0), "the full height, title bar in")
@@ -96,10 +93,8 @@ class MainWindow(unittest.TestCase):
         with Service(routes) as service, App() as app:
             window = app.wait_window()
             service.report("navigating")
-            deadline = time.monotonic() + 10
-            while "/attachment" not in [path for _, path, _ in service.requests]:
-                self.assertLess(time.monotonic(), deadline, "the page never asked for /attachment")
-                time.sleep(0.1)
+            wait_for("the page asking for /attachment",
+                     lambda: "/attachment" in [path for _, path, _ in service.requests])
             quiet(1.5)
             window.close()
             self.assertEqual(app.wait(), (0, ""))
@@ -190,10 +185,7 @@ def prefer_dark_theme(app):
 def frames(app, seconds):
     """The window's client area as the screen shows it, from the moment it is mapped, as lists
     of (x, y, colour) samples every 20 px, with colours as "rrggbb"."""
-    window = None
-    while window is None:
-        found = app.windows()
-        window = found[0] if found else None
+    window = app.wait_window(title=None, every=0)
     root = app.display().screen().root
     shots = []
     end = time.monotonic() + seconds

@@ -10,6 +10,7 @@ from harness.accessibility import shared_bus
 from harness.app import App, TITLE, WindowManager, test_host, xdotool
 from harness.menu_bars import ENGLISH as MENU_BAR
 from harness.service import Service, page
+from harness.timing import patience, wait_for
 
 ABOUT = "About " + TITLE
 
@@ -89,15 +90,6 @@ def clipboard():
     return result.stdout.decode() if result.returncode == 0 else None
 
 
-def wait_for(what, probe, expected, timeout=10):
-    deadline = time.monotonic() + timeout
-    while (value := probe()) != expected:
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what} is {value!r}, not {expected!r}, after {timeout} s")
-        time.sleep(0.05)
-    return value
-
-
 class MenuTest(unittest.TestCase):
     def start(self, wm=False, listen_for_close=False, **options):
         """The application on the fields page; returns the page's first report. A page that
@@ -129,11 +121,12 @@ class MenuTest(unittest.TestCase):
 
     def size_until(self, accept, timeout=10):
         """The first size the page reports that `accept` takes."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + patience(timeout)
         while True:
-            size = self.service.report("size", round(max(0.1, deadline - time.monotonic()), 1))
+            size = self.service.report("size", timeout)
             if accept(size):
                 return size
+            self.assertLess(time.monotonic(), deadline, f"the page is {size}")
 
     def choose(self, menu_title, item_title):
         accessibility.choose(self.app.process.pid, menu_title, item_title)
@@ -166,9 +159,9 @@ class MenuBarItems(MenuTest):
                 xdotool("key", key)
                 shown = accessibility.find(accessibility.find(bar, "menu", title), "menu item",
                                            item)
-                wait_for(f"{item} showing", lambda: accessibility.is_showing(shown), True)
+                wait_for(f"{item} showing", lambda: accessibility.is_showing(shown))
                 xdotool("key", "Escape")
-                wait_for(f"{item} gone", lambda: accessibility.is_showing(shown), False)
+                wait_for(f"{item} gone", lambda: not accessibility.is_showing(shown))
         self.window.close()
         self.assertEndsCleanly()
 
@@ -181,10 +174,10 @@ class Shortcuts(MenuTest):
         self.assertEqual((state["focus"], state["selection"], state["keys"]),
                          ("a", [0, 10], ["Ctrl+a"]))
         xdotool("key", "ctrl+c")
-        wait_for("the clipboard", clipboard, "alpha beta")
+        wait_for("the clipboard", clipboard, until=lambda text: text == "alpha beta")
         xdotool("key", "End", "shift+Left", "shift+Left", "shift+Left", "shift+Left", "ctrl+x")
         self.assertEqual(self.probe()["a"], "alpha ")
-        wait_for("the clipboard", clipboard, "beta")
+        wait_for("the clipboard", clipboard, until=lambda text: text == "beta")
         xdotool("key", "Tab", "ctrl+v")
         state = self.probe()
         self.assertEqual((state["focus"], state["b"]), ("b", "beta"))
@@ -262,8 +255,9 @@ class ChosenItems(MenuTest):
         credits = accessibility.find(dialog, "toggle button", "Credits")
         self.assertFalse(credits and accessibility.is_showing(credits), "a Credits button")
         about.close()
-        wait_for("the About window", lambda: [w.title() for w in self.app.windows()], [TITLE])
-        xdotool("windowfocus", "--sync", self.window.id)
+        wait_for("the About window gone", lambda: [w.title() for w in self.app.windows()],
+                 until=lambda titles: titles == [TITLE])
+        self.window.focus()
         self.assertEqual(self.probe()["strays"], [])
         self.window.close()
         self.assertEndsCleanly()
@@ -313,7 +307,8 @@ class ChosenItems(MenuTest):
                     expected = {}
                 expected = dict(expected)
                 if "clipboard" in expected:
-                    wait_for("the clipboard", clipboard, expected.pop("clipboard"))
+                    copied = expected.pop("clipboard")
+                    wait_for("the clipboard", clipboard, until=lambda text: text == copied)
                 state = self.probe()
                 self.assertEqual({key: state[key] for key in expected}, expected)
                 self.assertEqual(state["strays"], [])

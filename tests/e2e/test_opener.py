@@ -7,13 +7,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from harness.app import App, test_host
 from harness.desktop import TestDesktop
 from harness.service import SERVICE_URL, Service
-from harness.timing import quiet
+from harness.timing import SLOWDOWN, quiet, wait_for
 
 REFUSAL = "Command plugin:opener|open_url not allowed by ACL"
 
@@ -30,8 +29,13 @@ window.addEventListener('unhandledrejection', e => {
   rejections.push(String(e.reason));
   e.preventDefault();
 });
-const settle = ms => new Promise(resolve => setTimeout(resolve, ms));
-</script>"""
+// Waits for `ms` of the test build's time, or until `done()` holds if that comes first.
+const settle = async (ms, done = () => false) => {
+  for (const end = Date.now() + ms * %d; !done() && Date.now() < end;) {
+    await new Promise(resolve => setTimeout(resolve, 20));
+  }
+};
+</script>""" % SLOWDOWN
 
 # Each case: the element clicked and the MouseEvent options. The links that the opener should
 # take over point at /elsewhere, so that any navigation they caused would reach the service.
@@ -57,7 +61,8 @@ CLICK_PAGE = (HEAD + """
 <script>
 // Runs after the opener's listener (both bubble on the window; the opener's came first). It
 // notes what the opener did, then cancels what is left so that one document sees every case;
-// only the plain same-document link keeps its default action.
+// only the plain same-document link keeps its default action. A case the opener takes over
+// waits for its refusal; the others watch a while for one that must not come.
 let seen = null;
 window.addEventListener('click', e => {
   seen = e.defaultPrevented;
@@ -73,7 +78,8 @@ addEventListener('load', async () => {
     const target = document.getElementById(id === 'image' ? 'image-inner' : id);
     target.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true,
                                                   composed: true, view: window, ...options}));
-    await settle(300);
+    const refused = () => rejections.length > before;
+    await (__TAKEN_OVER__.includes(id) ? settle(2000, refused) : settle(300));
     results[id] = {prevented: seen, rejections: rejections.slice(before)};
   }
   await settle(500);
@@ -95,7 +101,8 @@ addEventListener('load', async () => {
 <a id="prevented" href="/elsewhere/prevented" target="_blank"
    onclick="event.preventDefault()">prevented</a>
 <a id="middle-button" href="/elsewhere/middle" target="_blank">middle</a>
-</body></html>""").replace("__CASES__", json.dumps(CLICK_CASES)).encode()
+</body></html>""").replace("__CASES__", json.dumps(CLICK_CASES)).replace(
+    "__TAKEN_OVER__", json.dumps(sorted(TAKEN_OVER))).encode()
 
 
 class ClickInterception(unittest.TestCase):
@@ -207,10 +214,9 @@ class GrantedCommands(unittest.TestCase):
             ])
             self.assertTrue(seen["clickPrevented"])
             self.assertEqual(seen["rejections"], [])
-            deadline = time.monotonic() + 10
-            while len(self.launches()) < 6 and time.monotonic() < deadline:
-                time.sleep(0.1)
-            self.assertEqual(self.launches(), [
+            launches = wait_for("six launches", self.launches,
+                                until=lambda launches: len(launches) >= 6)
+            self.assertEqual(launches, [
                 {"call": "open", "target": "https://allowed.example/page?x=1", "with": None},
                 {"call": "open", "target": "https://apps.example/film", "with": "firefox"},
                 {"call": "open", "target": "mailto:someone@example.com", "with": None},
@@ -311,10 +317,10 @@ class DesktopCommands(unittest.TestCase):
                 window = app.wait_window()
                 seen = service.report("answers", timeout=60)
                 self.assertEqual(seen["rejections"], [])
-                desktop.wait_for(launches)
+                desktop.launched(launches)
                 window.close()
                 self.assertEqual(app.wait(), (0, ""))
-            return seen["answers"], desktop.recorded(), bus.shown()
+            return seen["answers"], desktop.settled(), bus.shown()
 
     def test_links_and_files_open_with_their_applications_and_the_file_manager_shows_items(self):
         answers, launches, shown = self.run_page([

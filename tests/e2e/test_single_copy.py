@@ -6,14 +6,13 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
 from Xlib import Xatom
 
 from harness.app import NO_SESSION_BUS, App, TITLE, WindowManager, xdotool
 from harness.service import Service, page
-from harness.timing import patience
+from harness.timing import wait_for
 
 PAGE = page("", head="<script>addEventListener('load', () => report('loaded', 1));</script>")
 
@@ -44,14 +43,6 @@ class SessionBus:
 
 def page_loads(service):
     return [(method, path) for method, path, _ in service.requests].count(("GET", "/"))
-
-
-def eventually(what, probe, timeout=15):
-    deadline = time.monotonic() + patience(timeout)
-    while not probe():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what} did not happen within {timeout} s")
-        time.sleep(0.05)
 
 
 def lock_is_held(home):
@@ -103,12 +94,12 @@ class SecondLaunch(unittest.TestCase):
             window = first.wait_window()
             service.report("loaded")
             xdotool("windowminimize", window.id)
-            eventually("minimising", lambda: iconic(first, window))
+            wait_for("minimising", lambda: iconic(first, window))
             # The launcher's startup id goes with the request to the window that answers it.
             with App(home=first.home, env={"DBUS_SESSION_BUS_ADDRESS": bus.address,
                                            "DESKTOP_STARTUP_ID": LAUNCH_ID}) as second:
                 self.assertEqual(second.wait(), (0, ""))
-            eventually("the first window coming forward", lambda: (
+            wait_for("the first window coming forward", lambda: (
                 not iconic(first, window) and active_window(first) == window.id))
             self.assertEqual(startup_id(first, window), LAUNCH_ID)
             self.assertEqual(windows_titled(first), [window.id])
@@ -165,8 +156,8 @@ class SecondLaunch(unittest.TestCase):
                        bus.address if with_bus else NO_SESSION_BUS}
                 with App(env=env) as one, App(home=one.home, env=env) as other:
                     # Which of the two goes on is the race's; the other ends at once.
-                    eventually("one launch ending", lambda: one.process.poll() is not None
-                               or other.process.poll() is not None)
+                    wait_for("one launch ending", lambda: one.process.poll() is not None
+                             or other.process.poll() is not None)
                     ended, running = (one, other) if one.process.poll() is not None else (other, one)
                     status, stderr = ended.wait()
                     self.assertEqual(status, 0, stderr)

@@ -6,14 +6,13 @@ import shutil
 import socket
 import subprocess
 import tempfile
-import time
 import unittest
 
 from harness import accessibility
 from harness.accessibility import AccessibilityBus
 from harness.app import App, TITLE
 from harness.service import Service, page
-from harness.timing import patience
+from harness.timing import wait_for
 
 REFUSED = "Command plugin:opener|open_url not allowed by ACL"
 
@@ -56,22 +55,22 @@ class Weston:
             raise
         return self
 
-    def _wait_for_socket(self, timeout=30):
+    def _wait_for_socket(self):
         path = os.path.join(self.runtime, self.SOCKET)
-        deadline = time.monotonic() + patience(timeout)
-        while True:
+
+        def listening():
+            if self.process.poll() is not None:
+                self.log.seek(0)
+                raise AssertionError(f"weston ended: {self.log.read().decode()}")
             # The socket file exists a moment before weston listens on it: only a connection
             # says it is ready.
             with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
                 try:
                     probe.connect(path)
-                    return
+                    return True
                 except (FileNotFoundError, ConnectionRefusedError):
-                    pass
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                self.log.seek(0)
-                raise AssertionError(f"weston did not start: {self.log.read().decode()}")
-            time.sleep(0.05)
+                    return False
+        wait_for("weston listening", listening)
 
     @property
     def env(self):

@@ -5,12 +5,11 @@ there at the next start; the signals do not wait for a page's leave question."""
 import os
 import signal
 import tempfile
-import time
 import unittest
 
 from harness.app import App, xdotool
 from harness.service import Service, page
-from harness.timing import patience
+from harness.timing import wait_for
 
 # Reads back what the last run stored, then stores WAY in local storage, a cookie and
 # IndexedDB, and reports once the database has committed it: the test ends the program the
@@ -81,17 +80,13 @@ def log_out(app, window):
 WAYS = [ctrl_q, close_button, sigterm, sigint, sighup, ctrl_c_in_a_terminal, log_out]
 
 
-def helpers_gone(app, timeout=10):
-    """Whether the engine's helper processes end once the program has: they ignore the signals
-    that quit it."""
-    deadline = time.monotonic() + patience(timeout)
-    while time.monotonic() < deadline:
-        try:
-            os.killpg(app.process.pid, 0)
-        except ProcessLookupError:
-            return True
-        time.sleep(0.05)
-    return False
+def helpers_run(app):
+    """Whether the engine's helper processes, in the program's process group, still run."""
+    try:
+        os.killpg(app.process.pid, 0)
+    except ProcessLookupError:
+        return False
+    return True
 
 
 # A letter being written: with text in it the page asks before it is left.
@@ -114,10 +109,7 @@ class WaysOut(unittest.TestCase):
                 xdotool("type", "D")
                 self.assertEqual(service.report("typed"), "D")
                 xdotool("key", "ctrl+q")
-                deadline = time.monotonic() + patience(10)
-                while len(app.windows()) < 2:
-                    self.assertLess(time.monotonic(), deadline, "the page did not ask")
-                    time.sleep(0.05)
+                wait_for("the page's question", lambda: len(app.windows()) >= 2, timeout=10)
                 app.process.send_signal(signal_number)
                 self.assertEqual(app.wait(timeout=10), (0, ""))
 
@@ -141,7 +133,10 @@ class WaysOut(unittest.TestCase):
                         self.assertTrue(seen["focused"], "the keys would go elsewhere")
                         way(app, window)
                     self.assertEqual(app.wait(timeout=10), (0, ""))
-                    self.assertTrue(helpers_gone(app), "the helper processes outlive the program")
+                    # The helpers end once the program has, though they ignore the signals that
+                    # quit it.
+                    wait_for("the helper processes ending", lambda: not helpers_run(app),
+                             timeout=10)
                 previous = name
 
 

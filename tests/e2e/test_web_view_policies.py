@@ -4,12 +4,11 @@ size limits, the file chooser, media permissions and the engine's remote inspect
 import math
 import socket
 import struct
-import time
 import unittest
 
 from harness.app import App, WindowManager, xdotool
 from harness.service import Response, Service, page
-from harness.timing import quiet
+from harness.timing import quiet, wait_for
 
 FIRST = page("<a href='/second'>next</a>", head="""<script>
 addEventListener('pageshow', () => report('shown', location.pathname));
@@ -127,11 +126,11 @@ class FileChooser(unittest.TestCase):
                      "style='position:fixed;inset:0;width:100vw;height:100vh'>", head="""<script>
             addEventListener('load', () => {
               const input = document.getElementById('files');
-              let changed = false;
-              input.addEventListener('change', () => { changed = true; });
-              input.addEventListener('click', () => {
-                setInterval(() => report('files', {count: input.files.length, changed}), 300);
-              });
+              // The chooser ends with one of them: files chosen, or none.
+              for (const type of ['change', 'cancel']) {
+                input.addEventListener(type,
+                                       () => report('files', {type, count: input.files.length}));
+              }
               report('ready', {});
             });</script>""")
         with Service({"/": probe}) as service, App() as app:
@@ -139,26 +138,15 @@ class FileChooser(unittest.TestCase):
             service.report("ready")
             xdotool("mousemove", "--window", window.id, 600, 400)
             xdotool("click", 1)
-            chooser = self.wait_other_window(app, window)
-            xdotool("windowfocus", "--sync", chooser.id)
+            chooser = wait_for("a file chooser", lambda: next(
+                (w for w in app.windows() if w.id != window.id), None))
+            chooser.focus()
             xdotool("key", "Escape")
-            deadline = time.monotonic() + 10
-            while any(w.id == chooser.id for w in app.windows()):
-                self.assertLess(time.monotonic(), deadline, "the chooser did not close")
-                time.sleep(0.1)
-            service.report("files")
-            self.assertEqual(service.report("files"), {"count": 0, "changed": False})
+            wait_for("the chooser closed",
+                     lambda: all(w.id != chooser.id for w in app.windows()))
+            self.assertEqual(service.report("files"), {"type": "cancel", "count": 0})
             window.close()
             self.assertEqual(app.wait(), (0, ""))
-
-    def wait_other_window(self, app, main):
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
-            others = [w for w in app.windows() if w.id != main.id]
-            if others:
-                return others[0]
-            time.sleep(0.1)
-        self.fail("no file chooser appeared")
 
 
 def free_port():

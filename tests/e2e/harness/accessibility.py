@@ -8,7 +8,6 @@ import atexit
 import os
 import signal
 import subprocess
-import time
 import warnings
 
 from gi.repository import Gio, GLib
@@ -56,20 +55,17 @@ class AccessibilityBus:
         return {"DBUS_SESSION_BUS_ADDRESS": self.address,
                 "AT_SPI_BUS_ADDRESS": self.accessibility_address, "NO_AT_BRIDGE": None}
 
-    def _accessibility_bus(self, timeout=10):
+    def _accessibility_bus(self):
         """The AT-SPI bus's address, once the launcher has put it on the session bus."""
         connection = Gio.DBusConnection.new_for_address_sync(
             self.address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         try:
-            deadline = time.monotonic() + timeout
-            while not connection.call_sync(
-                    "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                    "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
-                    GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]:
-                if time.monotonic() > deadline:
-                    raise AssertionError("org.a11y.Bus did not appear on the session bus")
-                time.sleep(0.05)
+            wait_for("org.a11y.Bus on the session bus", lambda: connection.call_sync(
+                "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0],
+                timeout=10)
             return connection.call_sync(
                 "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
                 GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
@@ -109,11 +105,11 @@ def _pyatspi():
     return pyatspi
 
 
-def application(pid, timeout=30):
+def application(pid):
     """The accessible application of the process `pid`, once it has a menu bar."""
     pyatspi = _pyatspi()
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+
+    def exported():
         desktop = pyatspi.Registry.getDesktop(0)
         for index in range(desktop.childCount):
             app = desktop.getChildAtIndex(index)
@@ -122,8 +118,8 @@ def application(pid, timeout=30):
                     return app
             except GLib.GError:
                 continue  # an application that went away while we looked
-        time.sleep(0.1)
-    raise AssertionError(f"process {pid} exported no accessible menu bar within {timeout} s")
+        return None
+    return wait_for(f"an accessible menu bar of process {pid}", exported)
 
 
 def find(node, role, name=None):
@@ -191,19 +187,16 @@ def centre(node):
     return extents.x + extents.width // 2, extents.y + extents.height // 2
 
 
-def settled_centre(node, timeout=10):
-    """The centre of the node once it stays put: a window that the window manager is still
-    moving or resizing shows its menu bar elsewhere a moment later."""
-    deadline = time.monotonic() + timeout
-    previous = centre(node)
-    while True:
-        time.sleep(0.1)
-        current = centre(node)
-        if current == previous:
-            return current
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{node.name!r} still moved after {timeout} s")
-        previous = current
+def settled_centre(node):
+    """The centre of the node once it stays put from one look to the next: a window that the
+    window manager is still moving or resizing shows its menu bar elsewhere a moment later."""
+    looks = []
+
+    def look():
+        looks.append(centre(node))
+        return looks[-2:]
+    return wait_for(f"{node.name!r} staying put", look,
+                    until=lambda last: len(last) == 2 and last[0] == last[1])[-1]
 
 
 def below(node, role):

@@ -5,7 +5,8 @@ import glob
 import json
 import os
 import sys
-import time
+
+from harness.timing import wait_for
 
 # Each application of the test desktop runs this: it writes what it got to launches/.
 RECORDER = """import json, os, sys
@@ -59,14 +60,11 @@ class TestDesktop:
         with open(os.path.join(home, "config", "mimeapps.list"), "w") as out:
             out.write("[Default Applications]\n" + "".join(line + "\n" for line in defaults))
 
-    def wait_for(self, count, timeout=10):
-        """Until there are `count` launches: the programs start detached and record a moment
-        after the command has answered."""
-        deadline = time.monotonic() + timeout
-        while len(glob.glob(os.path.join(self.launches, "*.json"))) < count:
-            if time.monotonic() > deadline:
-                return
-            time.sleep(0.1)
+    def launched(self, count):
+        """The launches, once there are `count`: the programs start detached and record a
+        moment after the command has answered."""
+        return wait_for(f"{count} launches", self.recorded,
+                        until=lambda launches: len(launches) >= count)
 
     def recorded(self):
         """The launches, sorted."""
@@ -76,14 +74,10 @@ class TestDesktop:
                 launches.append(json.load(f))
         return sorted(launches, key=lambda launch: (launch["app"], launch["argv"]))
 
-    def settled(self, timeout=10):
+    def settled(self):
         """The launches, once none of the applications runs any more: each records before it
         ends, so a launch that did happen is among them."""
-        deadline = time.monotonic() + timeout
-        while self._running():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"the test's applications still run after {timeout} s")
-            time.sleep(0.05)
+        wait_for("the test's applications ending", lambda: not self._running())
         return self.recorded()
 
     def _running(self):
