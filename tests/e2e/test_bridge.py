@@ -3,12 +3,16 @@ globals, both transports, the ipc scheme's request rules and the shell scheme.""
 
 import json
 import re
-import time
 import unittest
 
-from harness.app import App, test_host, xdotool
+from gi.repository import GLib
+
+from harness import accessibility
+from harness.accessibility import shared_bus
+from harness.app import App, TITLE, test_host, xdotool
 from harness.dropped_calls import dropped_calls
 from harness.service import SERVICE_PORT, Response, Service, page
+from harness.timing import SLOWDOWN, wait_for
 
 OTHER_PORT = SERVICE_PORT + 1
 OTHER_ORIGIN = f"http://127.0.0.1:{OTHER_PORT}"
@@ -18,9 +22,9 @@ EMBEDDED_PAGE = ('<!DOCTYPE html><html><head><meta charset="utf-8"><title>云舟
                  '<body></body></html>\n')
 
 # Helpers for the test pages: settling a promise against a timeout, recording the
-# console, and reading scheme responses.
+# console, and reading scheme responses. Their times are the test build's.
 TOOLS = """<script>
-window.settle = (promise, ms = 1500) => Promise.race([
+window.settle = (promise, ms = 1500 * __SLOWDOWN__) => Promise.race([
   promise.then(value => ({value}), error => ({error: String(error), type: typeof error})),
   new Promise(resolve => setTimeout(() => resolve('pending'), ms)),
 ]);
@@ -38,7 +42,7 @@ window.read = async response => ({
 });
 window.raw = (cmd, init) =>
   settle(fetch('ipc://localhost/' + encodeURIComponent(cmd), init).then(read));
-window.waitFor = async (test, ms = 5000) => {
+window.waitFor = async (test, ms = 5000 * __SLOWDOWN__) => {
   for (const end = Date.now() + ms; !test() && Date.now() < end;) {
     await new Promise(resolve => setTimeout(resolve, 50));
   }
@@ -46,7 +50,7 @@ window.waitFor = async (test, ms = 5000) => {
 // In the test host's "own-key" scenario a page may ask for its invoke key, for raw requests
 // that pass the key check; in the program nothing tells a page its key.
 window.ownInvokeKey = () => __SHELL_INTERNALS__.invoke('plugin:key|own');
-</script>"""
+</script>""".replace("__SLOWDOWN__", str(SLOWDOWN))
 
 # Calls of `invoke` and the rejection each must end with.
 INVOKE_CASES = [
@@ -248,8 +252,10 @@ class Invoke(unittest.TestCase):
           window.webkit.messageHandlers.ipc.postMessage(42);
           window.ipc.postMessage(JSON.stringify({cmd: 'greet', callback: 1, error: 2,
                                                  payload: {}, __SHELL_INVOKE_KEY__: 'guess'}));
-          await waitFor(() => seen.error.length >= 3);
-          await new Promise(resolve => setTimeout(resolve, 500));
+          // Messages are handled in turn: this one's error comes after whatever those before
+          // it caused.
+          window.ipc.postMessage('not json');
+          await waitFor(() => seen.error.length >= 4);
           report('malformed', seen.error);"""
         body = page("", head=TOOLS + run_invoke_cases(then=malformed))
         with Service({"/": Response(body, headers=csp)}) as service, App() as app:
@@ -262,10 +268,11 @@ class Invoke(unittest.TestCase):
             self.assertIn("message transport is used from now on", invoked["warnings"][0])
             # Malformed messages are told in the console; a non-string is ignored.
             errors = service.report("malformed")
-            self.assertEqual(len(errors), 3, errors)
+            self.assertEqual(len(errors), 4, errors)
             self.assertRegex(errors[0], r"parse error at line 1, column 2")
             self.assertIn("missing field `payload`", errors[1])
             self.assertEqual(errors[2], "JSON nests deeper than 128 levels")
+            self.assertEqual(errors[3], errors[0])
             window.close()
             # The guessed key is dropped with one line that names no key.
             self.assertEqual(app.wait(), (0, WRONG_KEY_LINE))
@@ -381,9 +388,7 @@ class PageGlobals(unittest.TestCase):
             self.assertEqual(service.report("frame"), {"origin": SERVICE_ORIGIN, "names": []})
             self.assertEqual(other.report("frame"), {"origin": OTHER_ORIGIN, "names": []})
             # The messages may be handled after the reports arrive.
-            deadline = time.monotonic() + 10
-            while not app.read_stderr() and time.monotonic() < deadline:
-                time.sleep(0.05)
+            wait_for("a dropped call's line", app.read_stderr)
             window.close()
             status, stderr = app.wait()
             self.assertEqual(status, 0)
@@ -421,11 +426,21 @@ addEventListener('pageshow', async event => {
 </script>""" % (SERVICE_PORT, json.dumps(SHELL_PATHS), OTHER_ORIGIN)
 
 
+def document_title(app):
+    """The title of the document the window shows, as its accessibility tree has it."""
+    try:
+        document = accessibility.find(accessibility.application(app.process.pid), "document web")
+        return document.name if document is not None else None
+    except GLib.GError:
+        return None  # the tree still held objects of a web process that is gone
+
+
 class ShellScheme(unittest.TestCase):
     def test_every_path_serves_the_embedded_page_to_the_window_origin_only(self):
         shell_page = page("", head=TOOLS + SHELL_PROBE)
         with Service({"/": shell_page}) as service, \
-                Service({"/": shell_page}, port=OTHER_PORT) as other, App() as app:
+                Service({"/": shell_page}, port=OTHER_PORT) as other, \
+                App(env=shared_bus().env) as app:
             window = app.wait_window()
             expected = {"value": {"status": 200, "type": "text/html", "bytes": 104,
                                   "text": EMBEDDED_PAGE}}
@@ -440,9 +455,11 @@ class ShellScheme(unittest.TestCase):
             self.assertEqual(elsewhere["bridge"], "function", "every main-frame document has it")
             self.assertIn("error", elsewhere["shell"])
             self.assertEqual(elsewhere["ipc"]["value"]["status"], 200)
-            # The window then shows the embedded page; back from there is the other site again.
-            # No script of the test runs in that document, so its calls cannot be observed here.
-            time.sleep(2)
+            # The window then shows the embedded page, titled with the product's name; back from
+            # there is the other site again. No script of the test runs in that document, so its
+            # calls cannot be observed here.
+            wait_for("the embedded page", lambda: document_title(app),
+                     until=lambda title: title == TITLE)
             xdotool("mousemove", "--window", window.id, 600, 400)
             xdotool("click", 8)
             self.assertEqual(other.report("back"), {"length": 3})

@@ -7,12 +7,14 @@ import unittest
 
 from harness.app import App, test_host
 from harness.service import Response, Service, page
+from harness.timing import SLOWDOWN
 
 # Tries calls with every candidate key over both transports (with the built-ins it kept), and
-# resolves to how many were answered. The page-side callbacks and fetches it uses are the
-# engine's own.
+# resolves to how many were answered, once every fetch has settled and the `expected` answers
+# have come (a message is answered through its callback, or never), or after 1.5 s of the test
+# build's time. The page-side callbacks and fetches it uses are the engine's own.
 FORGE = """
-window.forge = async (keys, kept) => {
+window.forge = async (keys, kept, expected = 0) => {
   let answered = 0;
   const handler = window.webkit.messageHandlers.ipc;
   const tries = [];
@@ -31,10 +33,15 @@ window.forge = async (keys, kept) => {
     tries.push(kept.apply(kept.then, sent, [
       (response) => { if (response.headers.get('Shell-Response')) answered++; }, () => {}]));
   }
-  await kept.race([kept.all(tries), new kept.Promise((resolve) => kept.setTimeout(resolve, 1500))]);
+  let fetched = false;
+  kept.apply(kept.then, kept.all(tries), [() => { fetched = true; }]);
+  for (let waited = 0; (!fetched || answered < expected) && waited < 1500 * __SLOWDOWN__;
+       waited += 20) {
+    await new kept.Promise((resolve) => kept.setTimeout(resolve, 20));
+  }
   return answered;
 };
-"""
+""".replace("__SLOWDOWN__", str(SLOWDOWN))
 
 # Runs first in the page's head, before anything uses the bridge.
 HOSTILE = """<script>
@@ -57,7 +64,7 @@ HOSTILE = """<script>
   window.kept = {
     apply, stringify: JSON.stringify, fetch: window.fetch, then: Promise.prototype.then,
     post: handler.postMessage, Promise, all: Promise.all.bind(Promise),
-    race: Promise.race.bind(Promise), setTimeout: window.setTimeout.bind(window),
+    setTimeout: window.setTimeout.bind(window),
   };
   // Values of the page's, made before it replaced the constructors.
   window.payloads = {
@@ -283,9 +290,9 @@ addEventListener('load', async () => {
   const key = await __SHELL_INTERNALS__.invoke('plugin:key|own');
   const kept = {apply: Reflect.apply, stringify: JSON.stringify, fetch: window.fetch,
                 then: Promise.prototype.then, post: window.webkit.messageHandlers.ipc.postMessage,
-                Promise, all: Promise.all.bind(Promise), race: Promise.race.bind(Promise),
+                Promise, all: Promise.all.bind(Promise),
                 setTimeout: window.setTimeout.bind(window)};
-  report('key', {key, forged: await forge([key], kept)});
+  report('key', {key, forged: await forge([key], kept, 2)});
 });
 </script>""" % FORGE)
 
