@@ -131,13 +131,17 @@ class WindowManager:
         return False
 
     def __exit__(self, *exc):
-        self.process.terminate()
+        # Not SIGTERM: openbox's handler only sets a flag, which its main loop misses when the
+        # signal comes between its last look and its sleep in poll(), and then nothing wakes it.
+        # Its own exit request is an X event, which does.
+        subprocess.run(["openbox", "--exit"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True, timeout=patience(10))
         try:
             self.process.wait(timeout=patience(10))
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
-            raise AssertionError("openbox did not end on SIGTERM")
+            raise AssertionError("openbox did not end when asked to")
         # Openbox leaves its client list on the root window; a later run without a window
         # manager would look for its windows there, and a later openbox would seem started.
         d = xdisplay.Display()
