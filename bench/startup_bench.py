@@ -250,13 +250,14 @@ def end_tree(process, tree, display, window_id):
 
 
 def run_once(name, make_command, service, watcher, control, extra_env=None):
+    """One run in a fresh home; extra_env is a dict, or a function of the home giving one."""
     with tempfile.TemporaryDirectory(prefix="startup-bench-") as home:
         env = dict(os.environ)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.update({"HOME": home, "XDG_DATA_HOME": os.path.join(home, "data"),
                     "XDG_CACHE_HOME": os.path.join(home, "cache"),
                     "XDG_CONFIG_HOME": os.path.join(home, "config")})
-        env.update(extra_env or {})
+        env.update((extra_env(home) if callable(extra_env) else extra_env) or {})
         command = make_command(home)
         started = time.time()
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
@@ -363,8 +364,14 @@ def worth_showing(stderr):
                      if not any(quiet in line for quiet in QUIET_LINES))
 
 
-def measure(programs, args, service):
-    """Every run of every round, by program, printed as it goes."""
+def settings(assignments):
+    """{NAME: VALUE} of NAME=VALUE arguments."""
+    return dict(assignment.split("=", 1) for assignment in assignments)
+
+
+def measure(programs, args, service, environments):
+    """Every run of every round, by program, printed as it goes; `environments` gives some
+    programs variables of their own."""
     watcher = MapWatcher()
     control = xdisplay.Display()
     names = list(programs)
@@ -374,7 +381,8 @@ def measure(programs, args, service):
         order = names[shift:] + names[:shift]
         measured = index >= args.warmup
         for name in order:
-            run = run_once(name, programs[name], service, watcher, control)
+            run = run_once(name, programs[name], service, watcher, control,
+                           environments.get(name))
             shown = worth_showing(run["stderr"])
             if shown:
                 print(f"{name} wrote to stderr:\n{shown}", file=sys.stderr)
@@ -435,16 +443,22 @@ def main():
     add_peer_arguments(parser)
     parser.add_argument("--rounds", type=int, default=7, help="measured rounds (at least 5)")
     parser.add_argument("--warmup", type=int, default=1, help="unmeasured rounds first")
+    parser.add_argument("--candidate-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the candidate alone; without "
+                             "--candidate the candidate is the program itself")
     args = parser.parse_args()
     if args.rounds < 5:
         parser.error("--rounds must be at least 5")
 
     run_under_xvfb(UNDER_XVFB)
     programs = peer_programs(args)
+    if args.candidate_env and "candidate" not in programs:
+        programs["candidate"] = programs["ours"]
 
     with Service(ROUTES) as service:
         service.requests = TimedRequests()
-        results = measure(programs, args, service)
+        results = measure(programs, args, service,
+                          {"candidate": settings(args.candidate_env)})
     summary = print_table(results, args.rounds)
     if args.json:
         with open(args.json, "w") as f:

@@ -1,16 +1,19 @@
 #!/usr/bin/python3
 """Start-up timeline: where the time between exec and the page goes, for the application and
-the bare GTK + WebKit program side by side.
+the bare GTK + WebKit program side by side (and a candidate: a changed build, or the program
+with settings of its own).
 
 Each run preloads platform/gtk/baselines/startup_marks.c (built as
 build/test/bench/libstartup_marks.so) into the program and, through the inherited environment,
-into the engine's network and web processes; it marks the toolkit, engine and C library calls
-of the start on the wall clock. Beside them: when the server received the page's request, the
-page's own navigation timing and when the window was mapped. Rounds alternate which program
-goes first; the table gives the median of each mark over the rounds, in ms from just before
-exec, and the spread (lowest-highest) of the rounds.
+into the engine's network and web processes, its sandbox's bubblewrap and D-Bus proxy included;
+it marks the toolkit, engine and C library calls of the start on the wall clock. Beside them:
+when the server received the page's request, the page's own navigation timing and when the
+window was mapped. Each round runs the programs in an order rotated by one; the table gives the
+median of each mark over the rounds, in ms from just before exec, and the spread
+(lowest-highest) of the rounds.
 
-Usage: bench/startup_timeline.py BUILD_DIR [--rounds N] [--env NAME=VALUE]... [--json FILE]
+Usage: bench/startup_timeline.py BUILD_DIR [--rounds N] [--env NAME=VALUE]...
+           [--candidate PROGRAM] [--candidate-env NAME=VALUE]... [--json FILE]
 Run it like the start-up bench, in a private network namespace (see bench/README.md).
 """
 
@@ -18,6 +21,7 @@ import argparse
 import fnmatch
 import json
 import os
+import shutil
 import statistics
 import sys
 import tempfile
@@ -38,6 +42,7 @@ UNDER_XVFB = "CAPSULE_STARTUP_TIMELINE_UNDER_XVFB"
 MAIN = "main"
 NETWORK = "WebKitNetworkProcess"
 WEB = "WebKitWebProcess"
+PROXY = "xdg-dbus-proxy"
 MARKS = [
     ("libraries loaded, relocated", MAIN, "libraries-loaded"),
     ("main", MAIN, "main"),
@@ -58,12 +63,16 @@ MARKS = [
     ("web view made", MAIN, "web-view-new"),
     ("web view made, done", MAIN, "web-view-new-done"),
     ("load started (load_uri)", MAIN, "webkit_web_view_load_uri"),
+    ("sandbox's D-Bus proxy spawned", MAIN, "spawn */bwrap */xdg-dbus-proxy"),
+    ("D-Bus proxy: main", PROXY, "main"),
     ("web process spawned", MAIN, "spawn *WebKitWebProcess"),
+    ("GL: software rasterizer's threads", MAIN, "thread-named llvmpipe-0"),
     ("load_uri done", MAIN, "webkit_web_view_load_uri-done"),
     ("network process: libraries loaded", NETWORK, "libraries-loaded"),
     ("network process: connect to service", NETWORK, "connect-service *"),
     ("web process: libraries loaded", WEB, "libraries-loaded"),
     ("web process: X connection", WEB, "connect-display"),
+    ("web process: GL's rasterizer threads", WEB, "thread-named llvmpipe-0"),
     ("network process: request sent", NETWORK, "service-request-sent *"),
 ]
 PAGE = [
@@ -96,7 +105,9 @@ def timeline(run, marks):
     row = {}
     for label, process, wanted, *nth in MARKS:
         stamp = marks.get((process, wanted, nth[0] if nth else 0))
-        row[label] = (stamp - started) * 1000 if stamp is not None else None
+        # What comes after the page's load belongs to the run's end, not to its start.
+        late = stamp is not None and stamp * 1000 > run["page"]["load"]
+        row[label] = (stamp - started) * 1000 if stamp is not None and not late else None
     if row["context thread started"] is None:
         row["context thread joined"] = None  # the join that waited was another thread's
     row["server: page request received"] = run["request_ms"]
@@ -107,20 +118,34 @@ def timeline(run, marks):
     return row
 
 
+def sandbox_visible_marks(shim, path, home):
+    """The preload and its marks file where the engine's sandboxes see them too: in the run's
+    cache folder, which the web processes' sandbox binds, and which the D-Bus proxy's sees
+    through /tmp, where the accessibility bus has its socket. The marks file there is a hard
+    link to `path`, which outlives the home."""
+    folder = os.path.join(home, "cache", "startup-marks")
+    os.makedirs(folder)
+    preload = os.path.join(folder, os.path.basename(shim))
+    shutil.copyfile(shim, preload)
+    open(path, "a").close()
+    os.link(path, os.path.join(folder, "marks"))
+    return {"LD_PRELOAD": preload, "STARTUP_MARKS": os.path.join(folder, "marks")}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build_dir", help="a build of the test preset, e.g. build/test")
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
-                        help="an engine setting for both programs, to try its effect")
+                        help="an engine setting for every program, to try its effect")
+    parser.add_argument("--candidate", help="a changed build of the program, as a third column")
+    parser.add_argument("--candidate-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the candidate alone; without "
+                             "--candidate the candidate is the program itself")
     parser.add_argument("--json", help="also write every run's marks to this file")
     args = parser.parse_args()
 
-    if not os.environ.get(UNDER_XVFB):
-        os.environ[UNDER_XVFB] = "1"
-        os.execv(startup_bench.RUN_UNDER_XVFB,
-                 [startup_bench.RUN_UNDER_XVFB, sys.executable, os.path.abspath(__file__),
-                  *sys.argv[1:]])
+    startup_bench.run_under_xvfb(UNDER_XVFB)
 
     build = os.path.abspath(args.build_dir)
     shim = os.path.join(build, "bench", "libstartup_marks.so")
@@ -130,19 +155,26 @@ def main():
         if not os.path.exists(needed):
             sys.exit(f"{needed} is missing: build the test preset first")
     programs = {"ours": lambda home: [ours], "bare": lambda home: [bare, URL]}
-    settings = dict(setting.split("=", 1) for setting in args.env)
+    if args.candidate or args.candidate_env:
+        candidate = os.path.abspath(args.candidate) if args.candidate else ours
+        programs["candidate"] = lambda home: [candidate]
+    shared = startup_bench.settings(args.env)
+    own = {"candidate": startup_bench.settings(args.candidate_env)}
 
-    rows = {name: [] for name in programs}
+    names = list(programs)
+    rows = {name: [] for name in names}
     watcher = MapWatcher()
     control = xdisplay.Display()
     with Service(ROUTES) as service, tempfile.TemporaryDirectory() as scratch:
         service.requests = TimedRequests()
         for index in range(args.rounds + 1):  # the first round warms the caches
-            order = list(programs) if index % 2 == 0 else list(reversed(programs))
+            shift = index % len(names)
+            order = names[shift:] + names[:shift]
             for name in order:
                 path = os.path.join(scratch, f"{name}-{index}.marks")
                 run = run_once(name, programs[name], service, watcher, control,
-                               {**settings, "LD_PRELOAD": shim, "STARTUP_MARKS": path})
+                               lambda home: {**shared, **own.get(name, {}),
+                                             **sandbox_visible_marks(shim, path, home)})
                 # The main process is the one that exec'd first.
                 with open(path) as marks:
                     main_pid = int(marks.readline().split(" ")[1])
@@ -155,7 +187,7 @@ def main():
 
     labels = list(rows["ours"][0])
     print(f"\nmedians of {args.rounds} rounds, ms from just before exec [lowest-highest]\n")
-    print(f"{'':40} {'ours':>22} {'bare':>22}")
+    print(f"{'':40}" + "".join(f" {name:>22}" for name in programs))
     medians = {}
     for label in labels:
         line = f"{label:40}"

@@ -109,15 +109,33 @@ int pthread_join(pthread_t thread, void** result) {
   return joined;
 }
 
+/* A sandbox's spawn names what it runs inside: the argument after "--", or the last. */
+static void mark_spawn(const char* path, char* const argv[]) {
+  const size_t length = strlen(path);
+  if (length < 6 || strcmp(path + length - 6, "/bwrap") != 0 || !argv[0]) {
+    mark("spawn %s", path);
+    return;
+  }
+  const char* runs = argv[0];
+  for (int i = 1; argv[i]; ++i) {
+    runs = argv[i];
+    if (strcmp(argv[i], "--") == 0 && argv[i + 1]) {
+      runs = argv[i + 1];
+      break;
+    }
+  }
+  mark("spawn %s %s", path, runs);
+}
+
 int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
                 const posix_spawnattr_t* attr, char* const argv[], char* const envp[]) {
-  mark("spawn %s", path);
+  mark_spawn(path, argv);
   return NEXT(posix_spawn)(pid, path, actions, attr, argv, envp);
 }
 
 int posix_spawnp(pid_t* pid, const char* file, const posix_spawn_file_actions_t* actions,
                  const posix_spawnattr_t* attr, char* const argv[], char* const envp[]) {
-  mark("spawn %s", file);
+  mark_spawn(file, argv);
   return NEXT(posix_spawnp)(pid, file, actions, attr, argv, envp);
 }
 
