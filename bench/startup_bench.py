@@ -46,6 +46,8 @@ UNDER_XVFB = "CAPSULE_STARTUP_BENCH_UNDER_XVFB"
 SAMPLE_DELAY = 3.0  # seconds after the load event
 TIMEOUT = 30.0
 CHROMIUM = "/usr/bin/chromium"
+# The engine's own switch for its web process sandbox.
+UNSANDBOXED = {"WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS": "1"}
 
 PAGE = """<!DOCTYPE html>
 <html lang="zh-CN"><head><meta charset="utf-8">
@@ -412,6 +414,9 @@ def add_peer_arguments(parser):
     parser.add_argument("--no-chromium", action="store_true",
                         help="leave chromium out even where it is installed")
     parser.add_argument("--candidate", help="another build of the program, as one more peer")
+    parser.add_argument("--unsandboxed-bare", action="store_true",
+                        help="the bare program with the engine's sandbox switched off, as one "
+                             "more peer")
     parser.add_argument("--json", help="also write every run and the medians to this file")
 
 
@@ -431,6 +436,8 @@ def peer_programs(args):
         if not os.access(candidate, os.X_OK):
             sys.exit(f"{candidate} is missing")
         programs["candidate"] = lambda home: [candidate]
+    if args.unsandboxed_bare:
+        programs["bare-unsandboxed"] = programs["bare"]
     if not args.no_chromium:
         if not os.access(CHROMIUM, os.X_OK):
             sys.exit(f"{CHROMIUM} is missing: install chromium, or run with --no-chromium")
@@ -458,7 +465,8 @@ def main():
     with Service(ROUTES) as service:
         service.requests = TimedRequests()
         results = measure(programs, args, service,
-                          {"candidate": settings(args.candidate_env)})
+                          {"candidate": settings(args.candidate_env),
+                           "bare-unsandboxed": UNSANDBOXED})
     summary = print_table(results, args.rounds)
     if args.json:
         with open(args.json, "w") as f:

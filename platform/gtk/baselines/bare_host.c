@@ -1,6 +1,7 @@
 /* The baseline of the start-up benchmark: the least a GTK 3 + WebKitGTK program does to show
  * one page in one 1200 x 800 window, with the same web view set-up as the application
- * (persistent data store and cookie file, autoplay allowed, the same settings). It reads the
+ * (persistent data store and cookie file, the engine's web process sandbox, autoplay allowed,
+ * the same settings). It reads the
  * page's address from argv[1]; closing the window ends it.
  *
  * It is a benchmark baseline, not part of the application: it uses the toolkit directly,
@@ -17,6 +18,7 @@ static WebKitWebContext *make_context(void) {
       "base-data-directory", data_dir, "base-cache-directory", cache_dir, NULL);
   WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
   char *cookies = g_build_filename(data_dir, "cookies.sqlite", NULL);
   webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context),
                                                cookies, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
