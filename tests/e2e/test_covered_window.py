@@ -2,14 +2,13 @@
 for as long (its visibility state, its animation frames) though it keeps the keyboard, and is
 shown and painted again once the window is seen."""
 
-import time
 import unittest
 
 from Xlib import X
 
 from harness.app import App, xdotool
 from harness.service import Service, page
-from harness.timing import patience, quiet
+from harness.timing import quiet, wait_for
 
 # Counts its animation frames and reports each change of its visibility with the count; F2
 # reports its state.
@@ -57,20 +56,12 @@ def shows_page(window):
     return any(pixels[i:i + 3] == PAGE_BGRX for i in range(0, len(pixels), 4))
 
 
-def eventually(what, probe, timeout=10):
-    deadline = time.monotonic() + patience(timeout)
-    while not probe():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"not within {timeout} s: {what}")
-        time.sleep(0.05)
-
-
 class CoveredWindow(unittest.TestCase):
     def test_a_window_covered_whole_hides_its_page_until_it_is_seen_again(self):
         with Service({"/": PAGE}) as service, App() as app:
             window = app.wait_window()
             self.assertEqual(service.report("loaded")["visibility"], "visible")
-            eventually("the page painted", lambda: shows_page(window))
+            wait_for("the page painted", lambda: shows_page(window))
             d = app.display()
 
             # A window over all but a strip of it leaves the page shown and running. Without a
@@ -88,12 +79,13 @@ class CoveredWindow(unittest.TestCase):
                 # Long enough for dozens of frames, were the page still drawn.
                 quiet(1)
                 # A covered window may still have the keyboard: what is typed reaches the page.
-                xdotool("windowfocus", "--sync", window.id, "key", "F2")
+                window.focus()
+                xdotool("key", "F2")
                 self.assertEqual(service.report("state")["visibility"], "hidden")
             shown = service.report("visibility")
             self.assertEqual(shown["visibility"], "visible")
             self.assertLessEqual(shown["frames"] - hidden["frames"], 1, "frames while covered")
-            eventually("the page painted again", lambda: shows_page(window))
+            wait_for("the page painted again", lambda: shows_page(window))
             # The keyboard still reaches the page.
             xdotool("mousemove", x + width // 2, y + height // 2, "key", "F2")
             self.assertEqual(service.report("state")["visibility"], "visible")
