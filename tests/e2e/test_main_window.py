@@ -133,8 +133,8 @@ class MainWindow(unittest.TestCase):
         with Service(routes) as service:
             with App() as first:
                 window = first.wait_window()
+                # Closed the moment the page has stored them: what a page stores last is kept.
                 self.assertEqual(service.report("storage"), {"stored": None, "cookie": ""})
-                time.sleep(0.5)
                 window.close()
                 self.assertEqual(first.wait(), (0, ""))
                 with App(home=first.home) as second:
