@@ -468,7 +468,7 @@ class ContextMenu(unittest.TestCase):
 
 class WindowIcon(unittest.TestCase):
     def test_the_window_offers_its_icon_from_16_to_256_pixels(self):
-        with Service({"/": document()}) as service, App() as app:
+        with Service({"/": document()}), App() as app:
             window = app.wait_window()
             d = app.display()
             prop = window.window.get_full_property(d.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)

@@ -73,7 +73,7 @@ class MainWindow(unittest.TestCase):
             self.assertEqual(app.wait(), (0, ""))
 
     def test_command_line_is_ignored(self):
-        with Service({"/": PROBE}) as service, App(args=["--display=:4242", "--help", "x"]) as app:
+        with Service({"/": PROBE}), App(args=["--display=:4242", "--help", "x"]) as app:
             app.wait_window().close()
             self.assertEqual(app.wait(), (0, ""))
 
