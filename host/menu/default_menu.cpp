@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "host/menu/mnemonic.hpp"
+#include "platform/mnemonic.hpp"
 
 namespace capsule::menu {
 namespace {
@@ -39,7 +39,7 @@ Menu default_menu(const PackageInfoView& package, std::string_view system_app_na
 
   Menu menu;
   // The package name is the application menu's title as it stands, not a marker text.
-  menu.submenus.push_back(submenu(escape_mnemonic_markers(package.name),
+  menu.submenus.push_back(submenu(platform::escape_mnemonic_markers(package.name),
                                   {
                                       about_item(system_app_name, about, words),
                                       separator,

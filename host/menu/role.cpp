@@ -1,7 +1,7 @@
 #include "host/menu/role.hpp"
 
 #include "base/fatal.hpp"
-#include "host/menu/mnemonic.hpp"
+#include "platform/mnemonic.hpp"
 
 namespace capsule::menu {
 namespace {
@@ -61,7 +61,8 @@ std::string trimmed(std::string text) {
 
 std::string role_title(Role role, std::string_view app_name, const messages::Catalogue& words) {
   // The name is shown as the system reports it, so an "&" in it is no marker.
-  return trimmed(words.text(entry(role).title, {{"app", escape_mnemonic_markers(app_name)}}));
+  return trimmed(
+      words.text(entry(role).title, {{"app", platform::escape_mnemonic_markers(app_name)}}));
 }
 
 std::optional<Shortcut> role_shortcut(Role role) { return entry(role).shortcut; }

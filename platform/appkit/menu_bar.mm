@@ -8,6 +8,7 @@
 #include "platform/appkit/menu_conventions.hpp"
 #include "platform/appkit/strings.hpp"
 #include "platform/guard.hpp"
+#include "platform/mnemonic.hpp"
 
 // Calls a custom item's action. The instance variable is untyped: gcc cannot encode a
 // std::function for the runtime.
@@ -74,7 +75,7 @@ void set_key_equivalent(NSMenuItem* native, const MenuItem& item) {
 
 NSMenuItem* native_item(const MenuItem& item, NSMutableArray* targets) {
   if (item.is_separator()) return [NSMenuItem separatorItem];
-  NSMenuItem* native = [[[NSMenuItem alloc] initWithTitle:ns_string(plain_title(item.title))
+  NSMenuItem* native = [[[NSMenuItem alloc] initWithTitle:ns_string(display_title(item.title))
                                                    action:nullptr
                                             keyEquivalent:@""] autorelease];
   set_key_equivalent(native, item);
@@ -110,7 +111,7 @@ void install_main_menu(const Menu& menu, NSMutableArray* targets) {
   [main_menu setAutoenablesItems:NO];
   for (std::size_t index = 0; index < menu.submenus.size(); ++index) {
     const Submenu& submenu = menu.submenus[index];
-    NSString* title = ns_string(plain_title(submenu.title));
+    NSString* title = ns_string(display_title(submenu.title));
     NSMenuItem* top = [[[NSMenuItem alloc] initWithTitle:title action:nullptr
                                            keyEquivalent:@""] autorelease];
     NSMenu* native = [[[NSMenu alloc] initWithTitle:title] autorelease];

@@ -60,18 +60,4 @@ std::optional<KeyEquivalent> key_equivalent(const MenuItem& item) {
   return equivalent;
 }
 
-std::string plain_title(std::string_view title) {
-  std::string out;
-  out.reserve(title.size());
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    if (title[i] != '&') {
-      out += title[i];
-    } else if (i + 1 < title.size() && title[i + 1] == '&') {
-      out += '&';
-      ++i;
-    }
-  }
-  return out;
-}
-
 }  // namespace capsule::platform::appkit

@@ -29,7 +29,4 @@ struct KeyEquivalent {
 // Absent for an item without a shortcut and for a key AppKit has no character for.
 std::optional<KeyEquivalent> key_equivalent(const MenuItem& item);
 
-// macOS menus have no mnemonics: the markers go ("&&" is a literal "&").
-std::string plain_title(std::string_view title);
-
 }  // namespace capsule::platform::appkit

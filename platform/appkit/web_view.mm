@@ -17,7 +17,6 @@
 #include "platform/appkit/data_folder.hpp"
 #include "platform/appkit/main_thread.hpp"
 #include "platform/appkit/menu_bar.hpp"
-#include "platform/appkit/menu_conventions.hpp"
 #include "platform/appkit/scheme_handler.hpp"
 #include "platform/appkit/script_value.hpp"
 #include "platform/appkit/strings.hpp"
@@ -25,6 +24,7 @@
 #include "platform/appkit/window_native.hpp"
 #include "platform/appkit/zoom_keys.hpp"
 #include "platform/guard.hpp"
+#include "platform/mnemonic.hpp"
 #include "platform/response_policy.hpp"
 #include "platform/user_locale.hpp"
 
@@ -39,8 +39,8 @@ using capsule::platform::guarded;
 
 // A dialog button's title in the user's language; macOS buttons have no mnemonics.
 NSString* button_title(Message message) {
-  return ns_string(capsule::platform::appkit::plain_title(
-      capsule::platform::user_messages().text(message)));
+  return ns_string(
+      capsule::platform::display_title(capsule::platform::user_messages().text(message)));
 }
 
 constexpr NSInteger kBackButton = 3;

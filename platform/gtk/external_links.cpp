@@ -3,9 +3,9 @@
 #include "base/log.hpp"
 #include "base/text.hpp"
 #include "platform/desktop.hpp"
-#include "platform/gtk/mnemonic.hpp"
 #include "platform/gtk/window_dialog.hpp"
 #include "platform/gtk/window_native.hpp"
+#include "platform/mnemonic.hpp"
 #include "platform/user_locale.hpp"
 
 namespace capsule::platform::gtk {
@@ -37,11 +37,10 @@ void ExternalLinks::offer(const std::string& uri) {
   GtkMessageDialog* dialog = new_window_dialog(window_, GTK_MESSAGE_QUESTION, heading);
   gtk_message_dialog_format_secondary_text(dialog, "%s", shortened(uri, kLongestLink).c_str());
   question_ = GTK_WIDGET(dialog);
-  gtk_dialog_add_buttons(GTK_DIALOG(question_),
-                         underscore_mnemonic(words.text(Message::dialog_cancel)).c_str(),
-                         GTK_RESPONSE_CANCEL,
-                         underscore_mnemonic(words.text(Message::open_link_open)).c_str(),
-                         GTK_RESPONSE_OK, nullptr);
+  gtk_dialog_add_buttons(
+      GTK_DIALOG(question_), with_mnemonic_marker(words.text(Message::dialog_cancel), '_').c_str(),
+      GTK_RESPONSE_CANCEL, with_mnemonic_marker(words.text(Message::open_link_open), '_').c_str(),
+      GTK_RESPONSE_OK, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(question_), GTK_RESPONSE_OK);
   signals_.connect<&ExternalLinks::on_response>(question_, "response", this);
   signals_.connect<&ExternalLinks::on_destroy>(question_, "destroy", this);

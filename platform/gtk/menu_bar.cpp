@@ -2,8 +2,8 @@
 
 #include "platform/gtk/application_native.hpp"
 #include "platform/gtk/key_routing.hpp"
-#include "platform/gtk/mnemonic.hpp"
 #include "platform/gtk/window_native.hpp"
+#include "platform/mnemonic.hpp"
 #include "platform/user_locale.hpp"
 
 namespace capsule::platform::gtk {
@@ -80,7 +80,8 @@ std::string MenuBar::title_text() const {
 GtkWidget* MenuBar::build_titles() {
   bar_ = gtk_menu_bar_new();
   for (const Submenu& submenu : menu_.submenus) {
-    GtkWidget* title = gtk_menu_item_new_with_mnemonic(underscore_mnemonic(submenu.title).c_str());
+    GtkWidget* title =
+        gtk_menu_item_new_with_mnemonic(with_mnemonic_marker(submenu.title, '_').c_str());
     gtk_widget_set_sensitive(title, submenu.enabled);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar_), title);
   }
@@ -132,7 +133,7 @@ std::optional<LinuxAction> MenuBar::action_of_key(const GdkEventKey& event) cons
 
 GtkWidget* MenuBar::build_page_item(messages::Message title, BrowserAction action, guint key,
                                     GdkModifierType modifiers) {
-  const std::string label_text = underscore_mnemonic(user_messages().text(title));
+  const std::string label_text = with_mnemonic_marker(user_messages().text(title), '_');
   GtkWidget* widget = gtk_menu_item_new_with_mnemonic(label_text.c_str());
   // Shown only: the window's browser keys carry the key out, after the page has seen it.
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
@@ -147,7 +148,8 @@ void MenuBar::carry_out(BrowserAction action) { window_.carry_out(action); }
 
 GtkWidget* MenuBar::build_item(const MenuItem& item) {
   if (item.is_separator()) return gtk_separator_menu_item_new();
-  GtkWidget* widget = gtk_menu_item_new_with_mnemonic(underscore_mnemonic(item.title).c_str());
+  GtkWidget* widget =
+      gtk_menu_item_new_with_mnemonic(with_mnemonic_marker(item.title, '_').c_str());
   if (const auto shortcut = linux_shortcut(item)) {
     const guint key = key_symbol(shortcut->key);
     if (key != GDK_KEY_VoidSymbol) {

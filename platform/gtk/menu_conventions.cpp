@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/mnemonic.hpp"
+
 namespace capsule::platform::gtk {
 
 std::optional<LinuxAction> linux_action(Role role) {
@@ -62,16 +64,8 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The letter that `title` marks as its mnemonic, lower-case; 0 when it marks none. "&&" is a
-// literal "&", and a trailing "&" marks nothing.
-char marked_mnemonic(std::string_view title) {
-  for (std::size_t i = 0; i + 1 < title.size(); ++i) {
-    if (title[i] != '&') continue;
-    if (title[i + 1] != '&') return lower(title[i + 1]);
-    ++i;
-  }
-  return 0;
-}
+// The character that `title` marks as its mnemonic, lower-case; 0 when it marks none.
+char marked_mnemonic(std::string_view title) { return lower(marked_character(title).value_or(0)); }
 
 }  // namespace
 
@@ -83,10 +77,6 @@ std::vector<std::string> with_title_mnemonics(std::vector<std::string> titles) {
   for (std::string& title : titles) {
     if (marked_mnemonic(title) != 0) continue;
     for (std::size_t i = 0; i < title.size(); ++i) {
-      if (title[i] == '&') {
-        ++i;  // the second "&" of a literal one
-        continue;
-      }
       if (is_letter(title[i]) && taken.find(lower(title[i])) == std::string::npos) {
         taken += lower(title[i]);
         title.insert(i, 1, '&');

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "base/text.hpp"
-#include "platform/gtk/mnemonic.hpp"
 #include "platform/gtk/window_dialog.hpp"
 #include "platform/gtk/window_native.hpp"
+#include "platform/mnemonic.hpp"
 #include "platform/user_locale.hpp"
 
 namespace capsule::platform::gtk {
@@ -107,7 +107,9 @@ void ScriptDialogs::on_load_changed(WebKitWebView*, WebKitLoadEvent event) {
 void ScriptDialogs::show(WebKitScriptDialog* dialog) {
   using messages::Message;
   const messages::Catalogue& words = user_messages();
-  const auto label = [&](Message message) { return underscore_mnemonic(words.text(message)); };
+  const auto label = [&](Message message) {
+    return with_mnemonic_marker(words.text(message), '_');
+  };
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   const bool leave_question = type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
   const bool question = type != WEBKIT_SCRIPT_DIALOG_ALERT;

@@ -7,17 +7,18 @@
 #include "platform/appkit/about_panel.hpp"
 #include "platform/appkit/menu_bar.hpp"
 #include "platform/appkit/menu_conventions.hpp"
+#include "platform/mnemonic.hpp"
 #include "tests/appkit/app_fixture.hpp"
 
 namespace capsule::appkit_test {
 namespace {
 
+using platform::display_title;
 using platform::Key;
 using platform::MenuItem;
 using platform::Role;
 using platform::appkit::KeyEquivalent;
 using platform::appkit::key_equivalent;
-using platform::appkit::plain_title;
 
 std::string text(NSString* s) { return s ? [s UTF8String] : ""; }
 
@@ -62,13 +63,6 @@ TEST(MenuConventions, ShortcutsBecomeKeyEquivalents) {
   for (const Case& c : cases) EXPECT_EQ(key_equivalent(c.item), c.expected);
 }
 
-TEST(MenuConventions, TitlesLoseTheirMnemonicMarkers) {
-  EXPECT_EQ(plain_title("&File"), "File");
-  EXPECT_EQ(plain_title("Save && &Quit"), "Save & Quit");
-  EXPECT_EQ(plain_title("Trailing&"), "Trailing");
-  EXPECT_EQ(plain_title("云舟纪事"), "云舟纪事");
-}
-
 TEST(Menu, TheRoleModelBecomesTheMainMenuWithStandardSelectors) {
   const platform::Menu model = menu::platform_menu(
       menu::default_menu({"云舟&纪事", "1.0.0"}, "Capsule Test", {std::nullopt, "© keplow"},
@@ -79,7 +73,7 @@ TEST(Menu, TheRoleModelBecomesTheMainMenuWithStandardSelectors) {
   for (std::size_t s = 0; s < model.submenus.size(); ++s) {
     const platform::Submenu& submenu = model.submenus[s];
     NSMenuItem* top = [main_menu itemAtIndex:static_cast<NSInteger>(s)];
-    EXPECT_EQ(text([top title]), plain_title(submenu.title));
+    EXPECT_EQ(text([top title]), display_title(submenu.title));
     NSMenu* native = [top submenu];
     ASSERT_EQ([native numberOfItems], static_cast<NSInteger>(submenu.items.size()));
     for (std::size_t i = 0; i < submenu.items.size(); ++i) {
@@ -90,7 +84,7 @@ TEST(Menu, TheRoleModelBecomesTheMainMenuWithStandardSelectors) {
         EXPECT_TRUE([n isSeparatorItem]);
         continue;
       }
-      EXPECT_EQ(text([n title]), plain_title(item.title));
+      EXPECT_EQ(text([n title]), display_title(item.title));
       if (item.role == Role::services) {
         EXPECT_EQ([n submenu], [NSApp servicesMenu]);
         EXPECT_NE([n submenu], nil);

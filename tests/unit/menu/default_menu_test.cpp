@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/menu/mnemonic.hpp"
+#include "platform/mnemonic.hpp"
 #include "tests/unit/menu/printers.hpp"
 
 namespace capsule::menu {
@@ -34,7 +34,7 @@ struct Shown {
 std::vector<Shown> shown(const Submenu& submenu) {
   std::vector<Shown> out;
   for (const MenuItem& item : submenu.items) {
-    out.push_back({item.is_separator() ? "-" : display_title(item.title), item.shortcut});
+    out.push_back({item.is_separator() ? "-" : platform::display_title(item.title), item.shortcut});
   }
   return out;
 }
@@ -56,7 +56,7 @@ TEST(DefaultMenu, SubmenusInOrderWithTheirIdentifiers) {
   };
   ASSERT_EQ(menu.submenus.size(), std::size(expected));
   for (std::size_t i = 0; i < menu.submenus.size(); ++i) {
-    EXPECT_EQ(display_title(menu.submenus[i].title), expected[i].title);
+    EXPECT_EQ(platform::display_title(menu.submenus[i].title), expected[i].title);
     EXPECT_EQ(menu.submenus[i].identifier, expected[i].identifier) << expected[i].title;
     EXPECT_TRUE(menu.submenus[i].enabled);
   }
@@ -214,7 +214,7 @@ TEST(DefaultMenu, TitlesUseTheNameTheSystemReports) {
   EXPECT_EQ(unnamed.submenus[0].items[4].title, "Hide");
   EXPECT_EQ(unnamed.submenus[0].items[7].title, "Quit");
   // The application menu and the About panel keep the package name.
-  EXPECT_EQ(display_title(unnamed.submenus[0].title), kProduct);
+  EXPECT_EQ(platform::display_title(unnamed.submenus[0].title), kProduct);
   EXPECT_EQ(unnamed.submenus[0].items[0].about->name, kProduct);
 
   const Menu other = product_menu("capsule-bin");
@@ -225,9 +225,9 @@ TEST(DefaultMenu, TitlesUseTheNameTheSystemReports) {
 TEST(DefaultMenu, AnAmpersandInANameIsShownLiterally) {
   const Menu menu = default_menu({.name = "R&D", .version = "2.0.0"}, "R&D", {},
                                  messages::Catalogue::of(messages::Language::english));
-  EXPECT_EQ(display_title(menu.submenus[0].title), "R&D");
+  EXPECT_EQ(platform::display_title(menu.submenus[0].title), "R&D");
   EXPECT_EQ(menu.submenus[0].title, "R&&D");
-  EXPECT_EQ(display_title(menu.submenus[0].items[7].title), "Quit R&D");
+  EXPECT_EQ(platform::display_title(menu.submenus[0].items[7].title), "Quit R&D");
   EXPECT_EQ(menu.submenus[0].items[0].about->name, "R&D");
   EXPECT_EQ(menu.submenus[0].items[0].about->version, "2.0.0");
 }

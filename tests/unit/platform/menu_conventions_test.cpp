@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/menu/default_menu.hpp"
-#include "host/menu/mnemonic.hpp"
+#include "platform/mnemonic.hpp"
 
 namespace capsule::platform::gtk {
 
@@ -268,7 +268,7 @@ TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
   EXPECT_TRUE(full.submenus.back().items.empty());
   std::vector<std::string> app;
   for (const MenuItem& item : shown.submenus[0].items) {
-    app.push_back(item.is_separator() ? "-" : menu::display_title(item.title));
+    app.push_back(item.is_separator() ? "-" : display_title(item.title));
   }
   EXPECT_EQ(app, (std::vector<std::string>{"About 云舟纪事", "-", "Hide 云舟纪事", "-",
                                            "Quit 云舟纪事"}));
