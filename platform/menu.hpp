@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The application menu as the host models it and every backend receives it: items by role, with
@@ -142,19 +143,24 @@ struct MenuItem {
   bool is_separator() const { return !role && !on_activate; }
 };
 
+// The identifiers of the submenus the system fills or searches: the window list and the help
+// search. GTK has neither and shows them as they are.
+inline constexpr std::string_view kWindowMenuId = "__shell_window_menu__";
+inline constexpr std::string_view kHelpMenuId = "__shell_help_menu__";
+
 struct Submenu {
   std::string title;  // with mnemonic markers, like item titles
   bool enabled = true;
   std::vector<MenuItem> items;
+  std::optional<std::string> identifier;
 };
 
 // Plain data: it may be built on any thread and is handed to the application (application.hpp).
 struct Menu {
   std::vector<Submenu> submenus;
-  // The submenus the system fills or searches: the window list and the help search. GTK has
-  // neither and shows them as they are.
-  std::optional<std::size_t> window_menu;
-  std::optional<std::size_t> help_menu;
 };
+
+// Index of the first submenu carrying `identifier`, if any.
+std::optional<std::size_t> find_submenu(const Menu& menu, std::string_view identifier);
 
 }  // namespace capsule::platform

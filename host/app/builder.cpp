@@ -52,9 +52,8 @@ Result<Builder::Built> Builder::build(config::AppContext context) {
   menu::BundleInfoView bundle;
   if (packaging.publisher) bundle.publisher = *packaging.publisher;
   if (packaging.copyright) bundle.copyright = *packaging.copyright;
-  app->platform_->set_menu(menu::platform_menu(
-      menu::default_menu({package.name, version}, app->platform_->name(), bundle,
-                         platform::user_messages())));
+  app->platform_->set_menu(menu::default_menu({package.name, version}, app->platform_->name(),
+                                              bundle, platform::user_messages()));
 
   const auto& config = app->context_.config;
   bridge::BridgeOptions options;

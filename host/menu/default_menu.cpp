@@ -3,10 +3,27 @@
 #include <string>
 #include <utility>
 
+#include "host/menu/role.hpp"
 #include "platform/mnemonic.hpp"
 
 namespace capsule::menu {
 namespace {
+
+using platform::kHelpMenuId;
+using platform::kWindowMenuId;
+using platform::Menu;
+using platform::MenuItem;
+using platform::Submenu;
+
+// The role's default title in the catalogue's language, with `app_name` where the role names the
+// application, and the role's shortcut.
+MenuItem predefined_item(Role role, std::string_view app_name, const messages::Catalogue& words) {
+  MenuItem item;
+  item.role = role;
+  item.title = role_title(role, app_name, words);
+  item.shortcut = role_shortcut(role);
+  return item;
+}
 
 AboutData about_data(const PackageInfoView& package, const BundleInfoView& bundle) {
   AboutData about;
@@ -15,6 +32,12 @@ AboutData about_data(const PackageInfoView& package, const BundleInfoView& bundl
   if (bundle.copyright) about.copyright = std::string(*bundle.copyright);
   if (bundle.publisher) about.authors = std::vector<std::string>{std::string(*bundle.publisher)};
   return about;
+}
+
+MenuItem about_item(std::string_view app_name, AboutData about, const messages::Catalogue& words) {
+  MenuItem item = predefined_item(Role::about, app_name, words);
+  item.about = std::move(about);
+  return item;
 }
 
 Submenu submenu(std::string title, std::vector<MenuItem> items,
@@ -35,21 +58,20 @@ Menu default_menu(const PackageInfoView& package, std::string_view system_app_na
   const auto title = [&](Message message) { return std::string(words.text(message)); };
   const MenuItem separator = MenuItem::separator();
 
-  const AboutData about = about_data(package, bundle);
-
   Menu menu;
   // The package name is the application menu's title as it stands, not a marker text.
-  menu.submenus.push_back(submenu(platform::escape_mnemonic_markers(package.name),
-                                  {
-                                      about_item(system_app_name, about, words),
-                                      separator,
-                                      item(Role::services),
-                                      separator,
-                                      item(Role::hide),
-                                      item(Role::hide_others),
-                                      separator,
-                                      item(Role::quit),
-                                  }));
+  menu.submenus.push_back(
+      submenu(platform::escape_mnemonic_markers(package.name),
+              {
+                  about_item(system_app_name, about_data(package, bundle), words),
+                  separator,
+                  item(Role::services),
+                  separator,
+                  item(Role::hide),
+                  item(Role::hide_others),
+                  separator,
+                  item(Role::quit),
+              }));
   menu.submenus.push_back(submenu(title(Message::menu_file), {item(Role::close_window)}));
   menu.submenus.push_back(submenu(title(Message::menu_edit), {
                                               item(Role::undo),

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "host/menu/menu.hpp"
 #include "messages/catalogue.hpp"
+#include "platform/menu.hpp"
 
 namespace capsule::menu {
 
@@ -21,9 +21,10 @@ struct BundleInfoView {
 };
 
 // The application menu (named after the package), then File, Edit, View, Window and Help, titled
-// in the catalogue's language. `system_app_name` is the name the system reports for the running
-// application; it goes into the About, Hide and Quit titles, which are trimmed when it is empty.
-Menu default_menu(const PackageInfoView& package, std::string_view system_app_name,
-                  const BundleInfoView& bundle, const messages::Catalogue& words);
+// in the catalogue's language, in the platform's own model. `system_app_name` is the name the
+// system reports for the running application; it goes into the About, Hide and Quit titles, which
+// are trimmed when it is empty.
+platform::Menu default_menu(const PackageInfoView& package, std::string_view system_app_name,
+                            const BundleInfoView& bundle, const messages::Catalogue& words);
 
 }  // namespace capsule::menu

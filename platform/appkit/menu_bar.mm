@@ -109,6 +109,8 @@ void install_main_menu(const Menu& menu, NSMutableArray* targets) {
   NSMenu* main_menu = [[[NSMenu alloc] initWithTitle:@""] autorelease];
   // The submenus' own enabled state stands; their items are validated by the responder chain.
   [main_menu setAutoenablesItems:NO];
+  const std::optional<std::size_t> window_menu = find_submenu(menu, kWindowMenuId);
+  const std::optional<std::size_t> help_menu = find_submenu(menu, kHelpMenuId);
   for (std::size_t index = 0; index < menu.submenus.size(); ++index) {
     const Submenu& submenu = menu.submenus[index];
     NSString* title = ns_string(display_title(submenu.title));
@@ -119,8 +121,8 @@ void install_main_menu(const Menu& menu, NSMutableArray* targets) {
     [top setSubmenu:native];
     [top setEnabled:submenu.enabled ? YES : NO];
     [main_menu addItem:top];
-    if (menu.window_menu == index) [NSApp setWindowsMenu:native];
-    if (menu.help_menu == index) set_help_menu(NSApp, native);
+    if (window_menu == index) [NSApp setWindowsMenu:native];
+    if (help_menu == index) set_help_menu(NSApp, native);
   }
   [NSApp setMainMenu:main_menu];
 }

@@ -89,13 +89,10 @@ std::vector<std::string> with_title_mnemonics(std::vector<std::string> titles) {
 
 Menu linux_menu(const Menu& menu) {
   Menu shown;
-  for (std::size_t i = 0; i < menu.submenus.size(); ++i) {
-    Submenu submenu = menu.submenus[i];
+  for (Submenu submenu : menu.submenus) {
     submenu.items = linux_items(submenu.items);
     // The system fills no submenu on Linux: an empty one would open a blank box.
     if (submenu.items.empty()) continue;
-    if (menu.window_menu == i) shown.window_menu = shown.submenus.size();
-    if (menu.help_menu == i) shown.help_menu = shown.submenus.size();
     shown.submenus.push_back(std::move(submenu));
   }
   std::vector<std::string> titles;

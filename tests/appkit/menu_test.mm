@@ -64,9 +64,9 @@ TEST(MenuConventions, ShortcutsBecomeKeyEquivalents) {
 }
 
 TEST(Menu, TheRoleModelBecomesTheMainMenuWithStandardSelectors) {
-  const platform::Menu model = menu::platform_menu(
+  const platform::Menu model =
       menu::default_menu({"云舟&纪事", "1.0.0"}, "Capsule Test", {std::nullopt, "© keplow"},
-                         messages::Catalogue::of(messages::Language::english)));
+                         messages::Catalogue::of(messages::Language::english));
   application().set_menu(model);
   NSMenu* main_menu = [NSApp mainMenu];
   ASSERT_EQ([main_menu numberOfItems], static_cast<NSInteger>(model.submenus.size()));
@@ -147,9 +147,9 @@ NSEvent* key_down(NSString* characters, NSUInteger modifiers) {
 }
 
 TEST(Menu, TheKeysOfQuitAndCloseWindowAreTheWaysOut) {
-  application().set_menu(menu::platform_menu(
-      menu::default_menu({"云舟纪事", "1.0.0"}, "Capsule Test", {std::nullopt, std::nullopt},
-                         messages::Catalogue::of(messages::Language::english))));
+  application().set_menu(menu::default_menu({"云舟纪事", "1.0.0"}, "Capsule Test",
+                                            {std::nullopt, std::nullopt},
+                                            messages::Catalogue::of(messages::Language::english)));
   const NSUInteger command = NSCommandKeyMask;
   struct Case {
     NSString* characters;
@@ -177,8 +177,8 @@ TEST(Menu, CustomItemsCallTheirActionAndDisabledSubmenusStayDisabled) {
   custom.title = "&Reload";
   custom.on_activate = [&] { ++activated; };
   platform::Menu model;
-  model.submenus.push_back({"&Tools", true, {custom}});
-  model.submenus.push_back({"&Later", false, {custom}});
+  model.submenus.push_back({"&Tools", true, {custom}, std::nullopt});
+  model.submenus.push_back({"&Later", false, {custom}, std::nullopt});
   application().set_menu(model);
   NSMenu* main_menu = [NSApp mainMenu];
   EXPECT_TRUE([[main_menu itemAtIndex:0] isEnabled]);

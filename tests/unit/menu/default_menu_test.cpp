@@ -8,6 +8,12 @@
 namespace capsule::menu {
 namespace {
 
+using platform::kHelpMenuId;
+using platform::kWindowMenuId;
+using platform::Menu;
+using platform::MenuItem;
+using platform::Submenu;
+
 constexpr std::string_view kProduct = "云舟纪事";
 
 Menu product_menu(std::string_view system_name = kProduct, BundleInfoView bundle = {}) {
@@ -230,22 +236,6 @@ TEST(DefaultMenu, AnAmpersandInANameIsShownLiterally) {
   EXPECT_EQ(platform::display_title(menu.submenus[0].items[7].title), "Quit R&D");
   EXPECT_EQ(menu.submenus[0].items[0].about->name, "R&D");
   EXPECT_EQ(menu.submenus[0].items[0].about->version, "2.0.0");
-}
-
-TEST(SystemMenus, FindsTheWindowsAndHelpMenusAndSkipsMissingOnes) {
-  Menu menu = product_menu();
-  EXPECT_EQ(find_system_menus(menu), (SystemMenus{.windows_menu = 4, .help_menu = 5}));
-
-  menu.submenus.erase(menu.submenus.begin() + 5);
-  EXPECT_EQ(find_system_menus(menu), (SystemMenus{.windows_menu = 4, .help_menu = std::nullopt}));
-
-  // With a duplicate identifier the first submenu wins.
-  Submenu first;
-  first.identifier = std::string(kWindowMenuId);
-  menu.submenus.insert(menu.submenus.begin(), first);
-  EXPECT_EQ(find_submenu(menu, kWindowMenuId), 0u);
-  EXPECT_EQ(find_submenu(menu, "__unknown__"), std::nullopt);
-  EXPECT_EQ(find_system_menus(Menu{}), SystemMenus{});
 }
 
 }  // namespace

@@ -83,6 +83,14 @@ MenuItem titled(Role role, std::string title) {
   return item;
 }
 
+Submenu titled_submenu(std::string title, std::vector<MenuItem> items, bool enabled = true) {
+  Submenu submenu;
+  submenu.title = std::move(title);
+  submenu.enabled = enabled;
+  submenu.items = std::move(items);
+  return submenu;
+}
+
 Menu only(Submenu submenu) {
   Menu menu;
   menu.submenus.push_back(std::move(submenu));
@@ -156,16 +164,12 @@ TEST(LinuxAction, EveryRoleButServicesAndHideOthersHasOne) {
 TEST(LinuxMenu, LeavesOutItemsWithoutAnActionAndTheSeparatorsTheyStrand) {
   const MenuItem separator = MenuItem::separator();
   Menu full;
-  full.submenus.push_back(
-      {"App",
-       true,
-       {titled(Role::about, "About"), separator, titled(Role::services, "Services"), separator,
-        titled(Role::hide, "Hide"), titled(Role::hide_others, "Hide Others"), separator,
-        titled(Role::quit, "Quit")}});
-  full.submenus.push_back(
-      {"Edit", false, {titled(Role::undo, "Undo"), separator, titled(Role::copy, "Copy")}});
-  full.window_menu = 1;
-  full.help_menu = 0;
+  full.submenus.push_back(titled_submenu(
+      "App", {titled(Role::about, "About"), separator, titled(Role::services, "Services"),
+              separator, titled(Role::hide, "Hide"), titled(Role::hide_others, "Hide Others"),
+              separator, titled(Role::quit, "Quit")}));
+  full.submenus.push_back(titled_submenu(
+      "Edit", {titled(Role::undo, "Undo"), separator, titled(Role::copy, "Copy")}, false));
   full.submenus[0].items[0].about = AboutData{};
   full.submenus[0].items[0].about->name = "App";
 
@@ -177,54 +181,48 @@ TEST(LinuxMenu, LeavesOutItemsWithoutAnActionAndTheSeparatorsTheyStrand) {
   EXPECT_EQ(titles(menu.submenus[1]), titles(full.submenus[1]));
   EXPECT_EQ(menu.submenus[1].title, "&Edit");
   EXPECT_FALSE(menu.submenus[1].enabled);
-  EXPECT_EQ(menu.window_menu, 1u);
-  EXPECT_EQ(menu.help_menu, 0u);
 
-  Submenu odd{
-      "Odd",
-      true,
-      {separator, titled(Role::services, "Services"), separator, separator,
-       titled(Role::copy, "Copy"), separator, titled(Role::hide_others, "Hide Others"), separator}};
+  Submenu odd = titled_submenu("Odd", {separator, titled(Role::services, "Services"), separator,
+                                       separator, titled(Role::copy, "Copy"), separator,
+                                       titled(Role::hide_others, "Hide Others"), separator});
   EXPECT_EQ(titles(linux_menu(only(odd)).submenus[0]), std::vector<std::string>{"Copy"});
-  Submenu only_omitted{"Only", true, {titled(Role::services, "Services"), separator}};
+  Submenu only_omitted = titled_submenu("Only", {titled(Role::services, "Services"), separator});
   EXPECT_TRUE(linux_menu(only(only_omitted)).submenus.empty());
   MenuItem custom;
   custom.title = "Custom";
   custom.on_activate = [] {};
-  Submenu with_custom{"Custom", true, {custom, separator, titled(Role::services, "Services")}};
+  Submenu with_custom =
+      titled_submenu("Custom", {custom, separator, titled(Role::services, "Services")});
   EXPECT_EQ(titles(linux_menu(only(with_custom)).submenus[0]), std::vector<std::string>{"Custom"});
 }
 
-TEST(LinuxMenu, LeavesOutSubmenusLeftEmptyAndRenumbersTheSystemMenus) {
+TEST(LinuxMenu, LeavesOutSubmenusLeftEmptyAndTheRestKeepTheirIdentifiers) {
   struct Case {
     std::vector<bool> empty;  // of each submenu
-    std::optional<std::size_t> window_menu, help_menu;
     std::vector<std::string> shown;
-    std::optional<std::size_t> shown_window_menu, shown_help_menu;
   } cases[] = {
-      {{false, true, false, true}, 2, 3, {"0", "2"}, 1, std::nullopt},
-      {{true, false, false}, 1, 2, {"1", "2"}, 0, 1},
-      {{true, true}, 0, 1, {}, std::nullopt, std::nullopt},
-      {{false, false}, std::nullopt, std::nullopt, {"0", "1"}, std::nullopt, std::nullopt},
+      {{false, true, false, true}, {"0", "2"}},
+      {{true, false, false}, {"1", "2"}},
+      {{true, true}, {}},
+      {{false, false}, {"0", "1"}},
   };
   for (const auto& c : cases) {
     Menu menu;
     for (std::size_t i = 0; i < c.empty.size(); ++i) {
-      Submenu submenu{std::to_string(i), true, {}};
+      Submenu submenu = titled_submenu(std::to_string(i), {});
+      submenu.identifier = "id" + submenu.title;
       // Separators alone, or items without a Linux action, leave a submenu empty too.
       submenu.items = c.empty[i] ? std::vector<MenuItem>{MenuItem::separator(),
                                                          titled(Role::services, "Services")}
                                  : std::vector<MenuItem>{titled(Role::copy, "Copy")};
       menu.submenus.push_back(std::move(submenu));
     }
-    menu.window_menu = c.window_menu;
-    menu.help_menu = c.help_menu;
-    const Menu shown = linux_menu(menu);
     std::vector<std::string> titles;
-    for (const Submenu& submenu : shown.submenus) titles.push_back(submenu.title);
+    for (const Submenu& submenu : linux_menu(menu).submenus) {
+      titles.push_back(submenu.title);
+      EXPECT_EQ(submenu.identifier, "id" + submenu.title);
+    }
     EXPECT_EQ(titles, c.shown);
-    EXPECT_EQ(shown.window_menu, c.shown_window_menu);
-    EXPECT_EQ(shown.help_menu, c.shown_help_menu);
   }
 }
 
@@ -251,17 +249,17 @@ TEST(LinuxMenu, TitlesGetGnomesMnemonicsWhereTheyHaveNone) {
 
 TEST(LinuxMenu, ReloadGoesToTheSubmenuHoldingFullScreen) {
   Menu menu;
-  menu.submenus.push_back({"Edit", true, {titled(Role::copy, "Copy")}});
+  menu.submenus.push_back(titled_submenu("Edit", {titled(Role::copy, "Copy")}));
   EXPECT_EQ(view_menu(menu), std::nullopt);
-  menu.submenus.push_back({"Look", true, {titled(Role::minimize, "Min"), titled(Role::fullscreen, "FS")}});
-  menu.submenus.push_back({"More", true, {titled(Role::fullscreen, "FS")}});
+  menu.submenus.push_back(
+      titled_submenu("Look", {titled(Role::minimize, "Min"), titled(Role::fullscreen, "FS")}));
+  menu.submenus.push_back(titled_submenu("More", {titled(Role::fullscreen, "FS")}));
   EXPECT_EQ(view_menu(menu), 1u);
 }
 
 TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
-  const Menu full = menu::platform_menu(
-      menu::default_menu({.name = "云舟纪事", .version = "1.0.0"}, "云舟纪事", {},
-                         messages::Catalogue::of(messages::Language::english)));
+  const Menu full = menu::default_menu({.name = "云舟纪事", .version = "1.0.0"}, "云舟纪事", {},
+                                       messages::Catalogue::of(messages::Language::english));
   const Menu shown = linux_menu(full);
   // The Help menu, which only the system fills, is left out.
   ASSERT_EQ(shown.submenus.size(), full.submenus.size() - 1);
@@ -289,8 +287,8 @@ TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
       EXPECT_EQ(after.items[j].about, before.items[j].about) << before.title;
     }
   }
-  EXPECT_EQ(shown.window_menu, 4u);
-  EXPECT_EQ(shown.help_menu, std::nullopt);
+  EXPECT_EQ(find_submenu(shown, kWindowMenuId), 4u);
+  EXPECT_EQ(find_submenu(shown, kHelpMenuId), std::nullopt);
   EXPECT_EQ(view_menu(shown), 3u);
 
 }
