@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/url.hpp"
+#include "platform/geometry.hpp"
+#include "platform/window.hpp"
 
 namespace capsule::config {
 
@@ -36,16 +38,9 @@ struct PreventOverflowMargin {
 };
 using PreventOverflow = std::variant<bool, PreventOverflowMargin>;
 
-enum class Theme { light, dark };
 enum class TitleBarStyle { visible, transparent, overlay };
 enum class BackgroundThrottling { disabled, suspend, throttle };
 enum class ScrollBarStyle { standard, fluent_overlay };
-
-struct LogicalPosition {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(const LogicalPosition&, const LogicalPosition&) = default;
-};
 
 struct Color {
   std::uint8_t red = 0;
@@ -98,9 +93,9 @@ struct WindowConfig {
   bool content_protected = false;
   bool skip_taskbar = false;
   std::optional<std::string> window_classname;
-  std::optional<Theme> theme;
+  std::optional<platform::Theme> theme;
   TitleBarStyle title_bar_style = TitleBarStyle::visible;
-  std::optional<LogicalPosition> traffic_light_position;
+  std::optional<platform::LogicalPosition> traffic_light_position;
   bool hidden_title = false;
   bool accept_first_mouse = false;
   std::optional<std::string> tabbing_identifier;

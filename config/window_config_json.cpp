@@ -148,6 +148,8 @@ Reader optional_choice(Member<std::optional<Enum>> member, const Choice<Enum> (&
   };
 }
 
+using platform::Theme;
+
 constexpr Choice<Theme> kThemes[] = {{"light", Theme::light}, {"dark", Theme::dark}};
 constexpr Choice<BackgroundThrottling> kThrottling[] = {
     {"disabled", BackgroundThrottling::disabled},
@@ -276,7 +278,7 @@ Result<void> read_traffic_light_position(std::string_view key, const json& v, Wi
   if (!x) return x.error();
   auto y = number(fmt::format("{}.y", key), v["y"]);
   if (!y) return y.error();
-  c.traffic_light_position = LogicalPosition{*x, *y};
+  c.traffic_light_position = platform::LogicalPosition{*x, *y};
   return {};
 }
 

@@ -70,12 +70,12 @@ TEST(WindowConfigJson, UrlFormsAndCompoundValues) {
   EXPECT_EQ(std::get<ExternalUrl>(window.url).url.href(), "https://capsule.keplow.com/");
   EXPECT_EQ(window.prevent_overflow, PreventOverflow{(PreventOverflowMargin{10, 20})});
   EXPECT_EQ(window.background_color, (Color{0x10, 0x20, 0x30, 0x80}));
-  EXPECT_EQ(window.traffic_light_position, (LogicalPosition{1, 2}));
+  EXPECT_EQ(window.traffic_light_position, (platform::LogicalPosition{1, 2}));
   ASSERT_TRUE(window.window_effects);
   EXPECT_EQ(window.window_effects->effects, std::vector<std::string>{"blur"});
   EXPECT_EQ(window.window_effects->color, (Color{1, 2, 3, 255}));
   EXPECT_EQ((*window.data_store_identifier)[15], 15);
-  EXPECT_EQ(window.theme, Theme::dark);
+  EXPECT_EQ(window.theme, platform::Theme::dark);
   EXPECT_EQ(window.background_throttling, BackgroundThrottling::suspend);
   EXPECT_EQ(window.scroll_bar_style, ScrollBarStyle::fluent_overlay);
   EXPECT_EQ(window.x, 5);
