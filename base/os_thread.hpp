@@ -4,9 +4,8 @@
 
 namespace capsule {
 
-// Thread facilities that each operating system offers in its own way. The backend's folder under
-// platform/ defines them and base/ compiles that file in, so that nothing else here depends on
-// one system's calls.
+// Thread facilities that each operating system offers in its own way, defined once per system
+// (os_thread_linux.cpp, os_thread_darwin.cpp).
 
 // True on the thread that entered `main`.
 bool on_process_main_thread();

@@ -1,4 +1,4 @@
-// Linux's answers to base/os_thread.hpp, compiled into the base library.
+// Linux's answers to os_thread.hpp.
 #include "base/os_thread.hpp"
 
 #include <pthread.h>

@@ -1,5 +1,4 @@
-// The answers to base/os_thread.hpp where AppKit runs, compiled into the base library: macOS,
-// and Linux for the GNUstep build that checks the backend there.
+// macOS's answers to os_thread.hpp.
 #include "base/os_thread.hpp"
 
 #include <pthread.h>
