@@ -3,7 +3,7 @@ GNUstep's headers and the declarations of Apple's API in sdk/, which name only p
 The compiler's flags follow "--".
 
 Every .mm and .cpp file of the given folders is checked, so that a new file is checked without
-being listed; --skip names the ones a Mac does not build this way. With --canaries, each file
+being listed, and each --file beside them; --skip names the ones a Mac does not build this way. With --canaries, each file
 of that folder must instead be refused, and for the reason its "// refused: <text>" lines
 name, each of them found in an error: a check that lets a private identifier through is
 worth nothing."""
@@ -21,8 +21,8 @@ REFUSAL = re.compile(r"^//\s*refused:\s*(.+?)\s*$", re.MULTILINE)
 ERROR = re.compile(r"^(.*?):(\d+):\d+: error: (.*)$", re.MULTILINE)
 
 
-def sources(source_dir, folders, skipped):
-    found = []
+def sources(source_dir, folders, skipped, files=()):
+    found = list(files)
     for folder in folders:
         for name in sorted(os.listdir(os.path.join(source_dir, folder))):
             path = os.path.join(folder, name)
@@ -45,7 +45,7 @@ def compile_file(options, flags, path):
 
 
 def check_sources(options, flags):
-    paths = sources(options.source_dir, options.folder, set(options.skip))
+    paths = sources(options.source_dir, options.folder, set(options.skip), options.file)
     if not paths:
         print("no source in " + ", ".join(options.folder))
         return 1
@@ -99,6 +99,8 @@ def main():
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--folder", action="append", default=[],
                         help="folder of the tree whose files are checked")
+    parser.add_argument("--file", action="append", default=[],
+                        help="file of the tree outside those folders that is checked too")
     parser.add_argument("--skip", action="append", default=[], help="file of the tree left out")
     parser.add_argument("--canaries", help="folder of files that must be refused instead")
     parser.add_argument("--jobs", type=int, default=1)
