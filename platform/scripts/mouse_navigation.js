@@ -19,4 +19,4 @@ const event = new MouseEvent(type, {
   metaKey: (modifiers & 8) !== 0,
 });
 return target.dispatchEvent(event);
-//# sourceURL=platform/gtk/mouse_navigation.js
+//# sourceURL=platform/scripts/mouse_navigation.js
