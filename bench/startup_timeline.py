@@ -3,7 +3,7 @@
 the bare GTK + WebKit program side by side (and a candidate: a changed build, or the program
 with settings of its own).
 
-Each run preloads platform/gtk/baselines/startup_marks.c (built as
+Each run preloads bench/baselines/startup_marks.c (built as
 build/test/bench/libstartup_marks.so) into the program and, through the inherited environment,
 into the engine's network and web processes, its sandbox's bubblewrap and D-Bus proxy included;
 it marks the toolkit, engine and C library calls of the start on the wall clock. Beside them:

@@ -1,8 +1,8 @@
 # The portability check (ctest "portability"): every translation unit outside platform/ (but
-# base/os_thread_linux.cpp) compiles again with clang 14 and libc++, as a macOS build would see
-# it, while the calls that only Linux has are poisoned (cmake/portability/linux_only.hpp). The
-# units are read from this build's compile_commands.json, so new sources are checked without
-# being listed. A Mac's own compiler is the check there.
+# base/os_thread_linux.cpp and the bare GTK programs of bench/baselines/) compiles again with
+# clang 14 and libc++, as a macOS build would see it, while the calls that only Linux has are
+# poisoned (cmake/portability/linux_only.hpp). The units are read from this build's
+# compile_commands.json, so new sources are checked without being listed. A Mac's own compiler is the check there.
 if(APPLE)
   return()
 endif()
@@ -26,6 +26,7 @@ add_test(NAME portability
           --cxx "${CAPSULE_PORTABILITY_CXX}" --cc "${CAPSULE_PORTABILITY_CC}"
           --poison-header "${CMAKE_CURRENT_LIST_DIR}/portability/linux_only.hpp"
           --stand-ins "${CMAKE_CURRENT_LIST_DIR}/portability/include"
-          --skip platform --skip base/os_thread_linux.cpp --jobs 4
+          --skip platform --skip base/os_thread_linux.cpp
+          --skip bench/baselines --jobs 4
           --passed "${PROJECT_BINARY_DIR}/portability_passed.json")
 set_tests_properties(portability PROPERTIES LABELS compile-check PROCESSORS 4 TIMEOUT 600)

@@ -56,7 +56,7 @@ def shared_units(entries, source_dir, binary_dir, skipped):
             name = os.path.relpath(path, source_dir)
         else:
             continue
-        if name.split(os.sep)[0] in skipped or name in skipped:
+        if any(name == left_out or name.startswith(left_out + os.sep) for left_out in skipped):
             continue
         units.append((name, path, kept_flags(arguments(entry))))
     return sorted(units)
@@ -107,7 +107,7 @@ def main():
     parser.add_argument("--cc", required=True)
     parser.add_argument("--poison-header", required=True)
     parser.add_argument("--stand-ins", required=True, help="headers libc++ 14 lacks")
-    parser.add_argument("--skip", action="append", default=[], help="top folder or file left out")
+    parser.add_argument("--skip", action="append", default=[], help="folder or file of the tree left out")
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--passed", required=True, help="where the passed units are listed")
     options = parser.parse_args()

@@ -1,11 +1,9 @@
 /* The baseline of the start-up benchmark: the least a GTK 3 + WebKitGTK program does to show
  * one page in one 1200 x 800 window, with the same web view set-up as the application
  * (persistent data store and cookie file, the engine's web process sandbox, autoplay allowed,
- * the same settings). It reads the
- * page's address from argv[1]; closing the window ends it.
+ * the same settings). It reads the page's address from argv[1]; closing the window ends it.
  *
- * It is a benchmark baseline, not part of the application: it uses the toolkit directly,
- * which is why it lives with the GTK backend. */
+ * It is a benchmark baseline, not part of the application: it uses the toolkit directly. */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
