@@ -14,6 +14,8 @@
 #include "host/window/close_request.hpp"
 #include "host/window/registry.hpp"
 #include "platform/application.hpp"
+#include "platform/web_view.hpp"
+#include "platform/window.hpp"
 
 namespace capsule::host {
 
@@ -53,8 +55,15 @@ class App {
   void on_exit();
   void report(const RunEvent& event);
 
-  // A configured window and its web view (window_creation.cpp).
+  // A configured window and its web view (window_creation.cpp), in steps: what the web view's
+  // shell scheme serves, where its drags go, how its failed loads and crashes recover, and the
+  // pair's place in the registry, announced to the pages.
   Result<void> create_window(const config::WindowConfig& window);
+  void serve_shell_scheme(platform::WebViewOptions& options);
+  void forward_drags(platform::WebViewOptions& options, const std::string& label);
+  void recover_failed_loads(platform::WebViewOptions& options, const config::WindowConfig& window);
+  void add_window(const std::string& label, std::unique_ptr<platform::Window> window,
+                  std::shared_ptr<Webview> webview);
 
   // What a window's events do (window_event_handlers.cpp): they reach the pages' listeners, a
   // page may take the close over, and the last window gone ends the run.
