@@ -1,20 +1,24 @@
 #include "components/opener/opener_plugin.hpp"
 
-#include <algorithm>
-#include <array>
-
 #include "base/fatal.hpp"
 #include "click_interception_js.hpp"
 #include "components/opener/commands.hpp"
 #include "components/opener/desktop_opener.hpp"
+#include "plugin_api/command_table.hpp"
 #include "plugin_api/script_template.hpp"
 
 namespace capsule::opener {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kCommands = {"open_url", "open_path",
-                                                       "reveal_item_in_dir"};
+using OpenerCommand = Result<void> (*)(const bridge::CommandArgs&, const ScopeSource&,
+                                       SystemOpener&);
+
+constexpr bridge::Command<OpenerCommand> kCommands[] = {
+    {"open_url", open_url},
+    {"open_path", open_path},
+    {"reveal_item_in_dir", reveal_item_in_dir},
+};
 
 const acl::ScopeConverter<ScopeEntry>& scope_converter() {
   static const acl::ScopeConverter<ScopeEntry> convert = read_scope_entry;
@@ -33,7 +37,7 @@ std::optional<std::string> OpenerPlugin::page_script() const {
 }
 
 bool OpenerPlugin::handles(std::string_view command) const {
-  return std::find(kCommands.begin(), kCommands.end(), command) != kCommands.end();
+  return bridge::find_command(kCommands, command) != nullptr;
 }
 
 void OpenerPlugin::invoke(bridge::InvokeCall call) {
@@ -47,12 +51,10 @@ Result<void> OpenerPlugin::initialise(bridge::PluginContext& context) {
 }
 
 Result<void> OpenerPlugin::run(const bridge::InvokeCall& call) const {
-  const bridge::CommandArgs args = call.args();
+  const OpenerCommand* command = bridge::find_command(kCommands, call.command);
+  if (command == nullptr) return make_error(bridge::command_not_found(call.command));
   const ScopeSource scopes = [&] { return this->scopes(call.grants); };
-  if (call.command == "open_url") return open_url(args, scopes, *opener_);
-  if (call.command == "open_path") return open_path(args, scopes, *opener_);
-  if (call.command == "reveal_item_in_dir") return reveal_item_in_dir(args, scopes, *opener_);
-  return make_error("Command " + call.command + " not found");
+  return (*command)(call.args(), scopes, *opener_);
 }
 
 Result<OpenerScopes> OpenerPlugin::scopes(const std::vector<acl::Grant>& grants) const {

@@ -3,6 +3,7 @@
 #include "host/bridge/decimal_u32.hpp"
 #include "host/bridge/event_name.hpp"
 #include "host/bridge/init_scripts.hpp"
+#include "plugin_api/command_table.hpp"
 
 namespace capsule::bridge {
 
@@ -14,27 +15,7 @@ Result<std::string> event_name_arg(const CommandArgs& args) {
   return name;
 }
 
-}  // namespace
-
-void NamedPlugin::invoke(InvokeCall call) {
-  call.reply(error_response("Command " + call.command + " not found"));
-}
-
-std::optional<std::string> EventPlugin::page_script() const { return event_plugin_script(); }
-
-bool EventPlugin::handles(std::string_view command) const {
-  return command == "listen" || command == "unlisten" || command == "emit" || command == "emit_to";
-}
-
-void EventPlugin::invoke(InvokeCall call) {
-  InvokeResponse response = call.command == "listen"     ? listen(call)
-                            : call.command == "unlisten" ? unlisten(call)
-                            : call.command == "emit"     ? emit(call)
-                                                         : emit_to(call);
-  call.reply(std::move(response));
-}
-
-InvokeResponse EventPlugin::listen(const InvokeCall& call) {
+InvokeResponse listen(Events& events, const InvokeCall& call) {
   const CommandArgs args = call.args();
   auto event = event_name_arg(args);
   if (!event) return error_response(event.error().message);
@@ -43,37 +24,37 @@ InvokeResponse EventPlugin::listen(const InvokeCall& call) {
   auto handler = args.required<std::uint32_t>("handler");
   if (!handler) return error_response(handler.error().message);
 
-  const std::uint32_t id = events_.next_event_id();
+  const std::uint32_t id = events.next_event_id();
   // The target as the page sent it, for the page's own table.
   const std::string target_json = args.value("target")->to_json();
   auto recorded = call.webview->evaluate_script(listen_script(*event, id, target_json, *handler));
   if (!recorded) return error_response(recorded.error().message);
-  events_.page_listeners().add(call.webview->label(), *event, {std::move(*target), id});
+  events.page_listeners().add(call.webview->label(), *event, {std::move(*target), id});
   return ok_response(id);
 }
 
-InvokeResponse EventPlugin::unlisten(const InvokeCall& call) {
+InvokeResponse unlisten(Events& events, const InvokeCall& call) {
   const CommandArgs args = call.args();
   auto event = event_name_arg(args);
   if (!event) return error_response(event.error().message);
   auto id = args.required<std::uint32_t>("eventId");
   if (!id) return error_response(id.error().message);
-  events_.page_listeners().remove(*event, *id);
+  events.page_listeners().remove(*event, *id);
   return ok_response(nullptr);
 }
 
-InvokeResponse EventPlugin::emit(const InvokeCall& call) {
+InvokeResponse emit(Events& events, const InvokeCall& call) {
   const CommandArgs args = call.args();
   auto event = event_name_arg(args);
   if (!event) return error_response(event.error().message);
   auto payload = args.optional_value("payload");
   if (!payload) return error_response(payload.error().message);
   // Deliveries that fail are not retried, and no one waits for them.
-  (void)events_.emit(*event, payload->value_or(JsonView::null()));
+  (void)events.emit(*event, payload->value_or(JsonView::null()));
   return ok_response(nullptr);
 }
 
-InvokeResponse EventPlugin::emit_to(const InvokeCall& call) {
+InvokeResponse emit_to(Events& events, const InvokeCall& call) {
   const CommandArgs args = call.args();
   auto target = args.required<EventTarget>("target");
   if (!target) return error_response(target.error().message);
@@ -81,8 +62,34 @@ InvokeResponse EventPlugin::emit_to(const InvokeCall& call) {
   if (!event) return error_response(event.error().message);
   auto payload = args.optional_value("payload");
   if (!payload) return error_response(payload.error().message);
-  (void)events_.emit_to(*target, *event, payload->value_or(JsonView::null()));
+  (void)events.emit_to(*target, *event, payload->value_or(JsonView::null()));
   return ok_response(nullptr);
+}
+
+using EventCommand = InvokeResponse (*)(Events&, const InvokeCall&);
+
+constexpr Command<EventCommand> kEventCommands[] = {
+    {"listen", listen},
+    {"unlisten", unlisten},
+    {"emit", emit},
+    {"emit_to", emit_to},
+};
+
+}  // namespace
+
+void NamedPlugin::invoke(InvokeCall call) {
+  call.reply(error_response(command_not_found(call.command)));
+}
+
+std::optional<std::string> EventPlugin::page_script() const { return event_plugin_script(); }
+
+bool EventPlugin::handles(std::string_view command) const {
+  return find_command(kEventCommands, command) != nullptr;
+}
+
+void EventPlugin::invoke(InvokeCall call) {
+  const EventCommand* command = find_command(kEventCommands, call.command);
+  call.reply(command ? (*command)(events_, call) : error_response(command_not_found(call.command)));
 }
 
 void ChannelPlugin::invoke(InvokeCall call) {

@@ -39,23 +39,20 @@ class EventPlugin final : public Plugin {
   void invoke(InvokeCall call) override;
 
  private:
-  InvokeResponse listen(const InvokeCall& call);
-  InvokeResponse unlisten(const InvokeCall& call);
-  InvokeResponse emit(const InvokeCall& call);
-  InvokeResponse emit_to(const InvokeCall& call);
-
   Events& events_;
 };
 
 // Plugin "__SHELL_CHANNEL__": fetch, which hands the page a queued channel body once.
 class ChannelPlugin final : public Plugin {
  public:
+  static constexpr std::string_view kFetch = "fetch";
+
   explicit ChannelPlugin(std::shared_ptr<ChannelDataQueue> queue) : queue_(std::move(queue)) {}
 
   std::string_view name() const override { return "__SHELL_CHANNEL__"; }
-  bool handles(std::string_view command) const override { return command == "fetch"; }
+  bool handles(std::string_view command) const override { return command == kFetch; }
   // A lookup in the queue, under its mutex.
-  bool answers_at_once(std::string_view command) const override { return command == "fetch"; }
+  bool answers_at_once(std::string_view command) const override { return command == kFetch; }
   void invoke(InvokeCall call) override;
 
  private:

@@ -5,6 +5,7 @@
 #include "host/bridge/channel.hpp"
 #include "host/bridge/invoke_key.hpp"
 #include "host/bridge/origin.hpp"
+#include "plugin_api/command_table.hpp"
 
 namespace capsule::bridge {
 
@@ -73,13 +74,13 @@ std::optional<AdmittedCall> Dispatcher::admit(InvokeRequest request,
   }
   if (!name.is_plugin) {
     // The program registers no application commands.
-    reply(error_response("Command " + request.cmd + " not found"));
+    reply(error_response(command_not_found(request.cmd)));
     return std::nullopt;
   }
 
   Plugin* plugin = plugins_.find(name.plugin);
   if (plugin == nullptr || !plugin->handles(name.command)) {
-    reply(error_response("Command " + std::string(name.command) + " not found"));
+    reply(error_response(command_not_found(name.command)));
     return std::nullopt;
   }
 
