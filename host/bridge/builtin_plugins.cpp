@@ -1,5 +1,6 @@
 #include "host/bridge/builtin_plugins.hpp"
 
+#include "base/fatal.hpp"
 #include "host/bridge/decimal_u32.hpp"
 #include "host/bridge/event_name.hpp"
 #include "host/bridge/init_scripts.hpp"
@@ -78,7 +79,7 @@ constexpr Command<EventCommand> kEventCommands[] = {
 }  // namespace
 
 void NamedPlugin::invoke(InvokeCall call) {
-  call.reply(error_response(command_not_found(call.command)));
+  fatal("plugin " + name_ + " was handed command " + call.command + ", and it handles none");
 }
 
 std::optional<std::string> EventPlugin::page_script() const { return event_plugin_script(); }

@@ -21,6 +21,7 @@ class NamedPlugin final : public Plugin {
   std::string_view name() const override { return name_; }
   std::optional<std::string> page_script() const override { return script_; }
   bool handles(std::string_view) const override { return false; }
+  // Never called: the dispatcher hands a plugin only the commands it handles.
   void invoke(InvokeCall call) override;
 
  private:
