@@ -1,7 +1,5 @@
 #include "host/bridge/events.hpp"
 
-#include <algorithm>
-
 #include "host/bridge/event_name.hpp"
 #include "plugin_api/json_text.hpp"
 #include "plugin_api/json_value.hpp"
@@ -103,29 +101,7 @@ Result<void> Events::deliver(std::string_view event, const PayloadText& payload,
     auto delivered = webview->evaluate_script(delivery_script(event, payload_json, selection.ids));
     if (!delivered && outcome) outcome = delivered;
   }
-
-  std::vector<NativeHandler> handlers;
-  {
-    std::lock_guard lock(native_mutex_);
-    for (const auto& listener : native_listeners_) {
-      if (listener.event == event && filter(listener.target)) handlers.push_back(listener.handler);
-    }
-  }
-  const NativeEvent native{event, payload_json};
-  for (const auto& handler : handlers) handler(native);
   return outcome;
-}
-
-std::uint64_t Events::listen_native(std::string event, EventTarget target, NativeHandler handler) {
-  std::lock_guard lock(native_mutex_);
-  const std::uint64_t id = next_native_id_++;
-  native_listeners_.push_back({id, std::move(event), std::move(target), std::move(handler)});
-  return id;
-}
-
-void Events::unlisten_native(std::uint64_t id) {
-  std::lock_guard lock(native_mutex_);
-  std::erase_if(native_listeners_, [id](const NativeListener& l) { return l.id == id; });
 }
 
 }  // namespace capsule::bridge

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,16 +17,9 @@
 
 namespace capsule::bridge {
 
-struct NativeEvent {
-  std::string_view name;
-  std::string_view payload;  // JSON text
-};
-
-using NativeHandler = std::function<void(const NativeEvent&)>;
-
-// Delivers named events to page listeners (through the web views' delivery
-// function) and to native listeners. Every emission is callable from any
-// thread; native handlers run on the emitting thread.
+// Delivers named events to page listeners, through the web views' delivery function. Every
+// emission is callable from any thread. The program has no native listeners: nothing on the
+// native side listens for an event.
 class Events {
  public:
   explicit Events(WebviewDirectory& webviews) : webviews_(webviews) {}
@@ -47,17 +39,7 @@ class Events {
   Result<void> emit_filter(std::string_view event, const nlohmann::json& payload,
                            const TargetFilter& filter);
 
-  std::uint64_t listen_native(std::string event, EventTarget target, NativeHandler handler);
-  void unlisten_native(std::uint64_t id);
-
  private:
-  struct NativeListener {
-    std::uint64_t id;
-    std::string event;
-    EventTarget target;
-    NativeHandler handler;
-  };
-
   // The payload's text is written once the event's name has passed.
   using PayloadText = std::function<Result<std::string>()>;
   Result<void> deliver(std::string_view event, const PayloadText& payload,
@@ -66,10 +48,6 @@ class Events {
   WebviewDirectory& webviews_;
   std::atomic<std::uint32_t> next_event_id_{0};
   ListenerRegistry page_listeners_;
-
-  std::mutex native_mutex_;
-  std::uint64_t next_native_id_ = 0;
-  std::vector<NativeListener> native_listeners_;
 };
 
 // The page-side half of `listen`: records the listener in the document's

@@ -202,24 +202,6 @@ TEST_F(EmissionTest, FailuresAreReportedAfterTheOthersAreServed) {
   EXPECT_EQ(other_->scripts().size(), 1u);
 }
 
-TEST_F(EmissionTest, NativeListenersRunAfterThePageWithMatchingTargets) {
-  std::vector<std::string> seen;
-  const auto any = events_.listen_native("e", EventTarget::any(), [&](const NativeEvent& e) {
-    seen.push_back("any " + std::string(e.payload));
-  });
-  events_.listen_native("e", EventTarget::webview("main"), [&](const NativeEvent& e) {
-    seen.push_back("webview " + std::string(e.name));
-  });
-  events_.listen_native("other", EventTarget::any(),
-                        [&](const NativeEvent&) { seen.push_back("x"); });
-
-  ASSERT_TRUE(events_.emit("e", 5).ok());
-  ASSERT_TRUE(events_.emit_to(EventTarget::window("main"), "e", 6).ok());
-  events_.unlisten_native(any);
-  ASSERT_TRUE(events_.emit("e", 7).ok());
-  EXPECT_EQ(seen, (std::vector<std::string>{"any 5", "webview e", "any 6", "webview e"}));
-}
-
 TEST(EventScripts, ListenAndDeliveryScriptsCarryTheirValues) {
   const std::string listen = listen_script("a:b\"", 4, R"({"kind":"Any"})", 9);
   EXPECT_NE(listen.find(R"(const event = "a:b\"";)"), std::string::npos) << listen;
