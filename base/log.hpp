@@ -6,18 +6,17 @@
 #include <functional>
 #include <string_view>
 
-// Diagnostic log facade. The program installs no sink, so by default nothing is
-// formatted and nothing is written; tests install one to read the lines.
+// Diagnostic log facade. The program installs no sink, so nothing is formatted and nothing is
+// written; tests install one to read the lines.
 namespace capsule::log {
 
 enum class Level { debug, error };
 
 using Sink = std::function<void(Level, std::string_view)>;
 
-// Not for use while other threads log.
-void set_sink(Sink sink);
-
 namespace detail {
+// Written only by tests, and not while other threads log; `sink_installed` follows it.
+Sink& sink();
 extern std::atomic<bool> sink_installed;
 void emit(Level level, std::string_view line);
 }  // namespace detail

@@ -29,17 +29,23 @@ class LogCapture {
   using Line = std::pair<log::Level, std::string>;
 
   LogCapture() {
-    log::set_sink([this](log::Level level, std::string_view line) {
+    install([this](log::Level level, std::string_view line) {
       lines_.emplace_back(level, std::string(line));
     });
   }
-  ~LogCapture() { log::set_sink(nullptr); }
+  ~LogCapture() { install(nullptr); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<Line>& lines() const { return lines_; }
 
  private:
+  static void install(log::Sink sink) {
+    log::detail::sink() = std::move(sink);
+    log::detail::sink_installed.store(static_cast<bool>(log::detail::sink()),
+                                      std::memory_order_release);
+  }
+
   std::vector<Line> lines_;
 };
 
