@@ -1,7 +1,5 @@
 #include "host/bridge/listener_registry.hpp"
 
-#include <algorithm>
-
 namespace capsule::bridge {
 
 void ListenerRegistry::add(const std::string& webview_label, const std::string& event,
@@ -34,17 +32,6 @@ std::vector<ListenerRegistry::Selection> ListenerRegistry::select(
     out.push_back(std::move(selection));
   }
   return out;
-}
-
-bool ListenerRegistry::has_listener(std::string_view webview_label, std::string_view event,
-                                    const TargetFilter& filter) const {
-  std::lock_guard lock(mutex_);
-  const auto webview = webviews_.find(webview_label);
-  if (webview == webviews_.end()) return false;
-  const auto found = webview->second.find(event);
-  if (found == webview->second.end()) return false;
-  return std::any_of(found->second.begin(), found->second.end(),
-                     [&](const PageListener& l) { return filter(l.target); });
 }
 
 }  // namespace capsule::bridge

@@ -36,8 +36,6 @@ class ListenerRegistry {
   void remove(const std::string& event, std::uint32_t id);
 
   std::vector<Selection> select(std::string_view event, const TargetFilter& filter) const;
-  bool has_listener(std::string_view webview_label, std::string_view event,
-                    const TargetFilter& filter) const;
 
  private:
   using ByEvent = std::map<std::string, std::vector<PageListener>, std::less<>>;

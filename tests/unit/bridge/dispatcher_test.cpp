@@ -5,6 +5,7 @@
 
 #include "host/bridge/origin.hpp"
 #include "tests/unit/bridge/dispatch_fixture.hpp"
+#include "tests/unit/bridge/listener_lookup.hpp"
 
 namespace capsule::bridge {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(CompiledSetDispatch, RefusesEveryPluginCommandButTheChannelFetch) {
   }
   EXPECT_FALSE(probe_->grants_seen);
   EXPECT_FALSE(
-      events_.page_listeners().has_listener("main", "e", [](const EventTarget&) { return true; }));
+      has_listener(events_.page_listeners(), "main", "e", [](const EventTarget&) { return true; }));
   EXPECT_TRUE(webview_->scripts().empty());
 }
 
@@ -185,7 +186,7 @@ TEST_F(GrantingDispatch, ListenRecordsTheListenerOnBothSides) {
       webview_->scripts()[0],
       listen_script("shell://resize", 0, R"({"extra":1,"kind":"Window","label":"main"})", 77));
   const auto window_filter = [](const EventTarget& t) { return window_event_reaches("main", t); };
-  EXPECT_TRUE(events_.page_listeners().has_listener("main", "shell://resize", window_filter));
+  EXPECT_TRUE(has_listener(events_.page_listeners(), "main", "shell://resize", window_filter));
 
   EXPECT_EQ(ok_json_of(call(request("plugin:event|emit", {{"event", "shell://resize"}}))), "null");
   EXPECT_EQ(webview_->scripts().back(), delivery_script("shell://resize", "null", {0, 1}));
@@ -208,7 +209,7 @@ TEST_F(GrantingDispatch, ListenFailuresRegisterNothing) {
   EXPECT_EQ(listen({{"event", "e"}, {"target", {{"kind", "Any"}}}, {"handler", 1}}),
             "the web view is gone");
   EXPECT_FALSE(
-      events_.page_listeners().has_listener("main", "e", [](const EventTarget&) { return true; }));
+      has_listener(events_.page_listeners(), "main", "e", [](const EventTarget&) { return true; }));
 }
 
 TEST_F(GrantingDispatch, RawPayloadsCannotCarryKeyedArguments) {

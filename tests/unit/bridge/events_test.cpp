@@ -6,6 +6,7 @@
 #include "host/bridge/page_json.hpp"
 #include "tests/unit/bridge/fake_webview.hpp"
 #include "tests/unit/bridge/json_body.hpp"
+#include "tests/unit/bridge/listener_lookup.hpp"
 
 namespace capsule::bridge {
 namespace {
@@ -169,13 +170,13 @@ TEST_F(EmissionTest, FilterAndListenerQueries) {
             std::vector<std::string>{delivery_script("shell://close-requested", "null", {1})});
 
   EXPECT_TRUE(
-      events_.page_listeners().has_listener("main", "shell://close-requested", window_filter));
+      has_listener(events_.page_listeners(), "main", "shell://close-requested", window_filter));
   EXPECT_FALSE(
-      events_.page_listeners().has_listener("other", "shell://close-requested", window_filter));
-  EXPECT_FALSE(events_.page_listeners().has_listener("main", "shell://resize", window_filter));
+      has_listener(events_.page_listeners(), "other", "shell://close-requested", window_filter));
+  EXPECT_FALSE(has_listener(events_.page_listeners(), "main", "shell://resize", window_filter));
   events_.page_listeners().remove("shell://close-requested", 1);
   EXPECT_FALSE(
-      events_.page_listeners().has_listener("main", "shell://close-requested", window_filter));
+      has_listener(events_.page_listeners(), "main", "shell://close-requested", window_filter));
 }
 
 TEST_F(EmissionTest, UnlistenRemovesTheIdFromEveryWebview) {
