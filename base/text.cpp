@@ -119,9 +119,4 @@ std::string ascii_lowercase(std::string_view input) {
   return out;
 }
 
-bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         ascii_iequals(text.substr(text.size() - suffix.size()), suffix);
-}
-
 }  // namespace capsule

@@ -21,6 +21,5 @@ std::string shortened(std::string_view text, std::size_t longest);
 
 bool ascii_iequals(std::string_view a, std::string_view b);
 std::string ascii_lowercase(std::string_view input);
-bool ends_with_ignoring_case(std::string_view text, std::string_view suffix);
 
 }  // namespace capsule

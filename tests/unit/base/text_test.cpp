@@ -70,8 +70,6 @@ TEST(Shortened, CutsAfterWholeCharacters) {
 TEST(AsciiCase, ComparesWithoutRegardToAsciiCaseOnly) {
   EXPECT_TRUE(ascii_iequals("Content-Type", "content-type"));
   EXPECT_FALSE(ascii_iequals("a", "ab"));
-  EXPECT_TRUE(ends_with_ignoring_case("IMAGE.SVG", ".svg"));
-  EXPECT_FALSE(ends_with_ignoring_case("svg", ".svg"));
   EXPECT_EQ(ascii_lowercase("ÀB"), "Àb");
 }
 
