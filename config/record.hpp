@@ -51,7 +51,7 @@ struct SecurityConfig {
   bool freeze_prototype = false;
   PolicyRewriteSwitch policy_rewrite_switch = false;
   FileServingScheme file_serving_scheme;
-  BridgePattern pattern = BrownfieldPattern{};
+  BridgePattern pattern = BrownfieldPattern{};  // the bridge's scripts know brownfield alone
   std::vector<Capability> capabilities;
   std::optional<std::map<std::string, std::string>> extra_response_headers;
 };
@@ -95,6 +95,8 @@ struct PackagingConfig {
   std::optional<std::string> copyright;
 };
 
+// The configuration record. It has every field the record defines, the many that this host never
+// reads included, so that the compiled-in record is the whole record.
 struct Config {
   std::optional<std::string> product_name;
   std::optional<std::string> main_executable_name;

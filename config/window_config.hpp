@@ -58,7 +58,8 @@ struct WindowEffects {
   friend bool operator==(const WindowEffects&, const WindowEffects&) = default;
 };
 
-// One window of the application, with the defaults an empty entry takes.
+// One window of the application, with the defaults an empty entry takes; like the record, it has
+// every field an entry defines, those the host does not act on included.
 struct WindowConfig {
   std::string label = "main";
   bool create = true;

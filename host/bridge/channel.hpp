@@ -49,7 +49,8 @@ class ChannelDataQueue {
 // last copy goes, the page is told that the stream has ended.
 class Channel {
  public:
-  // The page's form, "__CHANNEL__:<callback id>".
+  // The page's form, "__CHANNEL__:<callback id>". No command of this program takes a channel:
+  // this is the bridge's channel support, for the host's plugins that stream results.
   static Result<Channel> from_argument(JsonView value, std::shared_ptr<WebviewHandle> webview,
                                        std::shared_ptr<ChannelDataQueue> queue);
 
