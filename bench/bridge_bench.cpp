@@ -14,7 +14,8 @@
 namespace {
 
 using namespace capsule;
-using namespace capsule::bridge;
+using namespace capsule::host::bridge;
+using namespace capsule::plugin_api;
 
 constexpr const char* kKey = "Key.Of-Twenty:Chars!";
 
@@ -78,7 +79,7 @@ class CompiledBridge {
   const Dispatcher& dispatcher() const { return dispatcher_; }
 
  private:
-  const acl::PermissionGate gate_{acl::compiled_permission_set()};
+  const config::permissions::PermissionGate gate_{config::permissions::compiled_permission_set()};
   NoWebviews directory_;
   Events events_{directory_};
   PluginRegistry plugins_;

@@ -47,14 +47,14 @@ const json& some_records() {
 void BM_WriteJson(benchmark::State& state, const json& (*payload)()) {
   const json& value = payload();
   std::size_t bytes = 0;
-  for (auto _ : state) bytes += capsule::bridge::write_json(value).size();
+  for (auto _ : state) bytes += capsule::plugin_api::write_json(value).size();
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK_CAPTURE(BM_WriteJson, strings, sweep_strings);
 BENCHMARK_CAPTURE(BM_WriteJson, records, some_records);
 
 void BM_ViewToJson(benchmark::State& state, const json& (*payload)()) {
-  const auto document = capsule::bridge::parse_page_json(payload().dump());
+  const auto document = capsule::host::bridge::parse_page_json(payload().dump());
   std::size_t bytes = 0;
   for (auto _ : state) bytes += document->value().to_json().size();
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
@@ -65,7 +65,7 @@ BENCHMARK_CAPTURE(BM_ViewToJson, records, some_records);
 // The echo command's work on its argument: parsed into the call's document, its member written
 // back; and the same with nlohmann's reader and dump(). Each gives the reply's size.
 std::size_t echo_through_the_document(const std::string& text) {
-  const auto document = capsule::bridge::parse_page_json(text);
+  const auto document = capsule::host::bridge::parse_page_json(text);
   return document->value().member("value")->to_json().size();
 }
 

@@ -65,7 +65,7 @@ AppContext make_app_context() {
   auto assets = std::make_shared<const assets::AssetStore>(assets::embedded_assets());
 
   return AppContext{std::move(config), std::move(package), icon,
-                    std::nullopt,      std::nullopt,       acl::compiled_permission_set(),
+                    std::nullopt,      std::nullopt,       permissions::compiled_permission_set(),
                     std::move(assets)};
 }
 

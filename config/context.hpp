@@ -20,7 +20,7 @@ struct AppContext {
   Image default_window_icon;
   std::optional<Image> app_icon;
   std::optional<std::string> global_page_api_scripts;
-  acl::PermissionSet permissions;
+  permissions::PermissionSet permissions;
   std::shared_ptr<const assets::AssetStore> assets;
 };
 

@@ -20,11 +20,11 @@ namespace capsule::fuzzing {
 inline constexpr const char* kInvokeKey = "FuzzKey-0123456789ab";
 
 // The main web view of a service page; scripts are taken and dropped.
-class PageWebview final : public bridge::WebviewHandle {
+class PageWebview final : public plugin_api::WebviewHandle {
  public:
   std::string label() const override { return "main"; }
   std::string window_label() const override { return "main"; }
-  bridge::MainFrame main_frame() const override {
+  plugin_api::MainFrame main_frame() const override {
     return {"http://127.0.0.1:47615/", "http://127.0.0.1:47615/", false};
   }
   std::vector<std::string> custom_schemes() const override { return {"shell", "ipc"}; }
@@ -34,9 +34,9 @@ class PageWebview final : public bridge::WebviewHandle {
   }
 };
 
-class OneWebview final : public bridge::WebviewDirectory {
+class OneWebview final : public plugin_api::WebviewDirectory {
  public:
-  std::shared_ptr<bridge::WebviewHandle> find(const std::string& label) const override {
+  std::shared_ptr<plugin_api::WebviewHandle> find(const std::string& label) const override {
     return label == "main" ? webview : nullptr;
   }
   std::shared_ptr<PageWebview> webview = std::make_shared<PageWebview>();
@@ -48,45 +48,49 @@ class OneWebview final : public bridge::WebviewDirectory {
 class BridgeHarness {
  public:
   BridgeHarness() {
-    add(std::make_unique<bridge::NamedPlugin>("path"));
-    add(std::make_unique<bridge::EventPlugin>(events_));
-    add(std::make_unique<bridge::ChannelPlugin>(queue_));
+    add(std::make_unique<host::bridge::NamedPlugin>("path"));
+    add(std::make_unique<host::bridge::EventPlugin>(events_));
+    add(std::make_unique<host::bridge::ChannelPlugin>(queue_));
   }
 
-  const bridge::Dispatcher& dispatcher() const { return dispatcher_; }
-  std::shared_ptr<bridge::WebviewHandle> webview() const { return directory_.webview; }
+  const host::bridge::Dispatcher& dispatcher() const { return dispatcher_; }
+  std::shared_ptr<plugin_api::WebviewHandle> webview() const { return directory_.webview; }
 
  private:
-  static const acl::PermissionGate& gate() {
-    static const acl::PermissionGate shared(granting_events());
+  static const config::permissions::PermissionGate& gate() {
+    static const config::permissions::PermissionGate shared(granting_events());
     return shared;
   }
 
-  static acl::PermissionSet granting_events() {
-    acl::PermissionTables tables;
+  static config::permissions::PermissionSet granting_events() {
+    config::permissions::PermissionTables tables;
     for (const char* command : {"plugin:event|listen", "plugin:event|unlisten",
                                 "plugin:event|emit", "plugin:event|emit_to"}) {
       auto main = Glob::compile("main");
-      auto anywhere = acl::RemoteContext::parse("*://*/*");
+      auto anywhere = config::permissions::RemoteContext::parse("*://*/*");
       if (!main || !anywhere) fatal("the fuzzing grants do not parse");
-      tables.allowed[command] = {acl::Grant{std::nullopt, {*main}, {}, acl::LocalContext{}},
-                                 acl::Grant{std::nullopt, {*main}, {}, *anywhere}};
+      tables.allowed[command] = {
+          config::permissions::Grant{
+              std::nullopt, {*main}, {}, config::permissions::LocalContext{}},
+          config::permissions::Grant{std::nullopt, {*main}, {}, *anywhere}};
     }
-    auto set = acl::PermissionSet::build({}, std::move(tables));
+    auto set = config::permissions::PermissionSet::build({}, std::move(tables));
     if (!set) fatal(set.error().message);
     return std::move(*set);
   }
 
-  void add(std::unique_ptr<bridge::Plugin> plugin) {
+  void add(std::unique_ptr<plugin_api::Plugin> plugin) {
     if (!plugins_.add(std::move(plugin))) fatal("a fuzzing plugin could not be registered");
   }
 
   OneWebview directory_;
-  bridge::Events events_{directory_};
-  std::shared_ptr<bridge::ChannelDataQueue> queue_ = std::make_shared<bridge::ChannelDataQueue>();
-  bridge::PluginRegistry plugins_;
-  bridge::Dispatcher dispatcher_{kInvokeKey, gate(), plugins_, *parse_url("shell://localhost"),
-                                 [](std::function<void()> task) { task(); }};
+  host::bridge::Events events_{directory_};
+  std::shared_ptr<host::bridge::ChannelDataQueue> queue_ =
+      std::make_shared<host::bridge::ChannelDataQueue>();
+  host::bridge::PluginRegistry plugins_;
+  host::bridge::Dispatcher dispatcher_{kInvokeKey, gate(), plugins_,
+                                       *parse_url("shell://localhost"),
+                                       [](std::function<void()> task) { task(); }};
 };
 
 }  // namespace capsule::fuzzing

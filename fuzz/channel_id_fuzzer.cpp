@@ -14,25 +14,25 @@ namespace {
 
 void try_channel(const std::string& text) {
   using namespace capsule;
-  const auto value = bridge::parse_page_json(text);
+  const auto value = host::bridge::parse_page_json(text);
   if (!value) return;
   auto webview = std::make_shared<fuzzing::PageWebview>();
-  auto queue = std::make_shared<bridge::ChannelDataQueue>();
-  auto channel = bridge::Channel::from_argument(value->value(), webview, queue);
+  auto queue = std::make_shared<host::bridge::ChannelDataQueue>();
+  auto channel = host::bridge::Channel::from_argument(value->value(), webview, queue);
   if (!channel) {
     CAPSULE_FUZZ_CHECK(!channel.error().message.empty());
     return;
   }
   const auto string = value->value().string();
-  CAPSULE_FUZZ_CHECK(string && string->starts_with(bridge::kChannelPrefix));
-  CAPSULE_FUZZ_CHECK(channel->send(bridge::ResponseBody::json_text("1")).ok());
+  CAPSULE_FUZZ_CHECK(string && string->starts_with(host::bridge::kChannelPrefix));
+  CAPSULE_FUZZ_CHECK(channel->send(plugin_api::ResponseBody::json_text("1")).ok());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  try_channel(capsule::bridge::json_value::quote(text));
+  try_channel(capsule::plugin_api::json_value::quote(text));
   try_channel(text);
   return 0;
 }

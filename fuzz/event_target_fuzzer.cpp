@@ -12,7 +12,7 @@
 
 namespace {
 
-using capsule::bridge::EventTarget;
+using capsule::host::bridge::EventTarget;
 
 const std::array<EventTarget, 6> kListeners{
     EventTarget::any(),           EventTarget::app(),
@@ -22,7 +22,7 @@ const std::array<EventTarget, 6> kListeners{
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace capsule::bridge;
+  using namespace capsule::host::bridge;
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (is_valid_event_name(text)) {
     (void)listen_script(text, 1, "{\"kind\":\"Any\"}", 2);

@@ -50,10 +50,11 @@ class DepthOfEvents final : public nlohmann::json_sax<nlohmann::json> {
   int depth_ = 0;
 };
 
-void expect_every_view_agrees(capsule::bridge::JsonView view) {
-  CAPSULE_FUZZ_CHECK(view.to_json() == capsule::bridge::write_json(view.to_value()));
-  for (const capsule::bridge::JsonView element : view.elements()) expect_every_view_agrees(element);
-  for (const capsule::bridge::JsonMember member : view.members()) {
+void expect_every_view_agrees(capsule::plugin_api::JsonView view) {
+  CAPSULE_FUZZ_CHECK(view.to_json() == capsule::plugin_api::write_json(view.to_value()));
+  for (const capsule::plugin_api::JsonView element : view.elements())
+    expect_every_view_agrees(element);
+  for (const capsule::plugin_api::JsonMember member : view.members()) {
     expect_every_view_agrees(member.value);
   }
 }
@@ -64,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   DepthOfEvents events;
   const bool valid = nlohmann::json::sax_parse(text, &events);
-  const auto parsed = capsule::bridge::parse_page_json(text);
+  const auto parsed = capsule::host::bridge::parse_page_json(text);
   if (!valid) {
     CAPSULE_FUZZ_CHECK(!parsed.ok());
   } else {
-    CAPSULE_FUZZ_CHECK(parsed.ok() == (events.deepest <= capsule::bridge::kMaxPageJsonDepth));
+    CAPSULE_FUZZ_CHECK(parsed.ok() == (events.deepest <= capsule::host::bridge::kMaxPageJsonDepth));
   }
   if (parsed.ok()) {
     const nlohmann::json read = nlohmann::json::parse(text);
@@ -78,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (valid) {
     CAPSULE_FUZZ_CHECK(parsed.error().message ==
                        "JSON nests deeper than " +
-                           std::to_string(capsule::bridge::kMaxPageJsonDepth) + " levels");
+                           std::to_string(capsule::host::bridge::kMaxPageJsonDepth) + " levels");
   }
   // In place: the same outcome as through a copy.
   std::string spacious = text;
-  spacious.reserve(text.size() + capsule::bridge::kPageJsonSpare);
-  const auto in_place = capsule::bridge::parse_page_json(spacious);
+  spacious.reserve(text.size() + capsule::host::bridge::kPageJsonSpare);
+  const auto in_place = capsule::host::bridge::parse_page_json(spacious);
   CAPSULE_FUZZ_CHECK(in_place.ok() == parsed.ok());
   CAPSULE_FUZZ_CHECK(in_place.ok() ? in_place->value().to_json() == parsed->value().to_json()
                                    : in_place.error().message == parsed.error().message);

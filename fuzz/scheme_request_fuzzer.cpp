@@ -61,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int failures = 0;
   bool read = false;
   HttpRequest request = fuzzing::request_from_bytes(data, size);
-  const std::string command = bridge::command_from_url(request.url);
-  const bridge::CommandName name = bridge::split_command_name(command);
+  const std::string command = host::bridge::command_from_url(request.url);
+  const host::bridge::CommandName name = host::bridge::split_command_name(command);
   const bool admissible = name.is_plugin &&
                           (name.plugin == "event" || name.plugin == "__SHELL_CHANNEL__") &&
                           request.headers.get("Shell-Invoke-Key") == fuzzing::kInvokeKey;
   auto body = std::make_unique<HeldBody>(std::move(request.body), read);
-  bridge::handle_scheme_request(
+  host::bridge::handle_scheme_request(
       harness.dispatcher(), std::move(request), std::move(body), harness.webview(),
       platform::SchemeResponder(std::make_unique<CheckedRequest>(answers, failures)));
   // Commands run inline: every request has been finished exactly once, a call with a wrong

@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string message(reinterpret_cast<const char*>(data), size);
   auto caller = parse_url("http://127.0.0.1:47615/");
   CAPSULE_FUZZ_CHECK(caller.ok());
-  const auto parsed = bridge::parse_script_message(message, *caller);
-  const auto document = bridge::parse_page_json(message);
+  const auto parsed = host::bridge::parse_script_message(message, *caller);
+  const auto document = host::bridge::parse_page_json(message);
   const json read = document ? document->value().to_value() : json();
   CAPSULE_FUZZ_CHECK(parsed.ok() == (document && is_message(read)));
   if (parsed) {
@@ -66,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CAPSULE_FUZZ_CHECK(parsed->cmd == read["cmd"] && parsed->callback == read["callback"] &&
                        parsed->error == read["error"] &&
                        parsed->invoke_key == read["__SHELL_INVOKE_KEY__"]);
-    const auto& payload = std::get<bridge::JsonDocument>(parsed->body).value();
+    const auto& payload = std::get<plugin_api::JsonDocument>(parsed->body).value();
     CAPSULE_FUZZ_CHECK(payload.to_json() == read["payload"].dump());
   } else {
     CAPSULE_FUZZ_CHECK(!parsed.error().message.empty());
   }
 
   fuzzing::BridgeHarness harness;
-  bridge::handle_script_message(harness.dispatcher(), message, harness.webview());
+  host::bridge::handle_script_message(harness.dispatcher(), message, harness.webview());
   return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "plugin_api/json_value.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 template <>
 Result<std::uint32_t> read_argument(JsonView value) {
@@ -59,4 +59,4 @@ Error CommandArgs::invalid_args(std::string_view key, const Error& reason) const
       fmt::format("invalid args `{}` for command `{}`: {}", key, command_, reason.message));
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -11,7 +11,7 @@
 #include "plugin_api/invoke_request.hpp"
 #include "plugin_api/json_view.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 // Reads one argument from its JSON value; the error is the reader's message. A type of the
 // host's own (an event target) has its reader beside it.
@@ -74,4 +74,4 @@ class CommandArgs {
   const InvokeBody& body_;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 // One entry of a plugin's command table: the name the page calls and what carries it out.
 template <class Handler>
@@ -26,4 +26,4 @@ constexpr const Handler* find_command(const Command<Handler> (&table)[N], std::s
 // The error of a call whose command no plugin has: "Command <command> not found".
 std::string command_not_found(std::string_view command);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

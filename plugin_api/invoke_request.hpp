@@ -8,7 +8,7 @@
 #include "base/url.hpp"
 #include "plugin_api/json_document.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 // Bytes a call carried as application/octet-stream.
 struct RawBody {
@@ -31,4 +31,4 @@ struct InvokeRequest {
   std::string invoke_key;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

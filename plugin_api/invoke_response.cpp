@@ -3,7 +3,7 @@
 #include "plugin_api/json_text.hpp"
 #include "plugin_api/json_value.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 namespace {
 // Error texts may quote bytes of the page's input; they are never refused.
@@ -32,4 +32,4 @@ InvokeResponse ok_response(JsonView value) { return ResponseBody::json_text(valu
 
 InvokeResponse raw_response(std::string bytes) { return ResponseBody::raw(std::move(bytes)); }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -9,7 +9,7 @@
 
 #include "plugin_api/json_view.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 // A successful result: serialised JSON text, or raw bytes.
 struct ResponseBody {
@@ -43,4 +43,4 @@ InvokeResponse raw_response(std::string bytes);
 // The transport's way back to the page. Called at most once, from any thread.
 using ReplyFn = std::function<void(InvokeResponse)>;
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -6,7 +6,7 @@
 
 #include "plugin_api/json_view.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 // A call's checked JSON: the document the check parsed it into, which keeps no reference to the
 // text, and the value of it that the call carries (the whole text's, or a message's payload).
@@ -30,4 +30,4 @@ class JsonDocument {
   simdjson::dom::element value_;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -14,7 +14,7 @@
 // The pieces of JSON text that both writers (of nlohmann values and of views) share, in the
 // form nlohmann's dump() gives them. Each text is measured first and then written into exactly
 // that much room.
-namespace capsule::bridge::json_escape {
+namespace capsule::plugin_api::json_escape {
 
 // Whether none of the eight bytes needs an escape: no control character, quote or backslash.
 // Bytes of multi-byte characters pass as they are.
@@ -142,4 +142,4 @@ inline char* put_string(char* cursor, std::string_view text) {
   return cursor;
 }
 
-}  // namespace capsule::bridge::json_escape
+}  // namespace capsule::plugin_api::json_escape

@@ -8,7 +8,7 @@
 
 #include "plugin_api/json_escape.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string write_json_string(std::string_view text) {
   return out;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -3,7 +3,7 @@
 #include "base/text.hpp"
 #include "plugin_api/json_text.hpp"
 
-namespace capsule::bridge::json_value {
+namespace capsule::plugin_api::json_value {
 
 std::string quote(std::string_view text) {
   std::string lossy;
@@ -46,4 +46,4 @@ Result<std::string> read_string(JsonView value) {
   return std::string(*text);
 }
 
-}  // namespace capsule::bridge::json_value
+}  // namespace capsule::plugin_api::json_value

@@ -7,7 +7,7 @@
 #include "base/fatal.hpp"
 #include "plugin_api/json_escape.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 namespace {
 
@@ -276,4 +276,4 @@ std::string JsonView::to_json() const {
   return out;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

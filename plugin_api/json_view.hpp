@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 struct JsonMember;
 template <class Iterator>
@@ -99,4 +99,4 @@ class JsonRange {
   Iterator end_;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -15,13 +15,14 @@
 #include "plugin_api/invoke_response.hpp"
 #include "plugin_api/webview_handle.hpp"
 
-// The plugin API keeps the bridge's namespace: it is the bridge's side that plugins see.
-namespace capsule::bridge {
-
 // Defined by the host's bridge (host/bridge/events.hpp, channel.hpp): plugins of the host itself
 // use them; a component, which does not include host/, only passes them on.
+namespace capsule::host::bridge {
 class ChannelDataQueue;
 class Events;
+}  // namespace capsule::host::bridge
+
+namespace capsule::plugin_api {
 
 // An admitted call of one plugin command.
 struct InvokeCall {
@@ -30,7 +31,7 @@ struct InvokeCall {
   std::shared_ptr<WebviewHandle> webview;
   // The grants that admitted the call, for the command's scope checks; empty
   // for the channel-data fetch, which is let through without a grant.
-  std::vector<acl::Grant> grants;
+  std::vector<config::permissions::Grant> grants;
   // Send the result to the page: once, from any thread, possibly later.
   ReplyFn reply;
 
@@ -40,10 +41,10 @@ struct InvokeCall {
 // The bridge's services, for a plugin's initialisation.
 struct PluginContext {
   // For scope arguments: the scopes of a call's grants are read under its mutex.
-  const acl::PermissionGate& permissions;
-  Events& events;
+  const config::permissions::PermissionGate& permissions;
+  host::bridge::Events& events;
   WebviewDirectory& webviews;
-  std::shared_ptr<ChannelDataQueue> channel_data;
+  std::shared_ptr<host::bridge::ChannelDataQueue> channel_data;
 };
 
 // A named group of commands ("plugin:<name>|<command>"), with an optional page
@@ -79,4 +80,4 @@ class Plugin {
   }
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -5,7 +5,7 @@
 
 #include "base/fatal.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 namespace {
 constexpr std::string_view kOpen = "__TEMPLATE_";
@@ -51,4 +51,4 @@ std::string with_source_url(std::string_view script, std::string_view name) {
   return out;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

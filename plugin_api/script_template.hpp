@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 struct TemplateValue {
   std::string_view name;
@@ -21,4 +21,4 @@ std::string fill_template(std::string_view source, std::initializer_list<Templat
 // Appends the line that names the script in the page's error reports.
 std::string with_source_url(std::string_view script, std::string_view name);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -6,7 +6,7 @@
 
 #include "base/result.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 // The web view's main frame as the host last saw it. The engine's active URL names the next
 // page as soon as a load starts, while the old document still runs.
@@ -46,4 +46,4 @@ class WebviewDirectory {
   virtual std::shared_ptr<WebviewHandle> find(const std::string& label) const = 0;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

@@ -58,7 +58,7 @@ std::string debug_form(const Error& error) {
 void run_with(const StartupParts& parts) {
   try {
     host::Builder builder;
-    builder.plugin(opener::make_opener_plugin({}, parts.system_opener));
+    builder.plugin(components::opener::make_opener_plugin({}, parts.system_opener));
     for (const auto& make_plugin : parts.extra_plugins) builder.plugin(make_plugin());
     builder.setup(set_main_window_title);
     config::AppContext context = build_context(parts.construct_context);

@@ -14,9 +14,9 @@ namespace capsule {
 struct StartupParts {
   config::ContextConstructor construct_context = config::make_app_context;
   // Null: the desktop's own opener.
-  std::shared_ptr<opener::SystemOpener> system_opener;
+  std::shared_ptr<components::opener::SystemOpener> system_opener;
   // Registered after the program's own plugins: commands that only tests have.
-  std::vector<std::function<std::unique_ptr<bridge::Plugin>()>> extra_plugins;
+  std::vector<std::function<std::unique_ptr<plugin_api::Plugin>()>> extra_plugins;
 };
 
 // The whole start-up sequence. Never returns: the process ends with the

@@ -10,7 +10,7 @@
 #include "base/url.hpp"
 #include "components/opener/string_list_argument.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 namespace {
 
@@ -52,7 +52,7 @@ Result<void> open_checked(const ScopeSource& scopes, SystemOpener& opener,
 
 }  // namespace
 
-Result<void> open_url(const bridge::CommandArgs& args, const ScopeSource& scopes,
+Result<void> open_url(const plugin_api::CommandArgs& args, const ScopeSource& scopes,
                       SystemOpener& opener) {
   auto text = args.required<std::string>("url");
   if (!text) return text.error();
@@ -65,7 +65,7 @@ Result<void> open_url(const bridge::CommandArgs& args, const ScopeSource& scopes
   return open_checked(scopes, opener, {TargetKind::url, url->href(), std::move(*app)});
 }
 
-Result<void> open_path(const bridge::CommandArgs& args, const ScopeSource& scopes,
+Result<void> open_path(const plugin_api::CommandArgs& args, const ScopeSource& scopes,
                        SystemOpener& opener) {
   auto text = args.required<std::string>("path");
   if (!text) return text.error();
@@ -76,7 +76,7 @@ Result<void> open_path(const bridge::CommandArgs& args, const ScopeSource& scope
   return open_checked(scopes, opener, {TargetKind::path, path->string(), std::move(*app)});
 }
 
-Result<void> reveal_item_in_dir(const bridge::CommandArgs& args, const ScopeSource& scopes,
+Result<void> reveal_item_in_dir(const plugin_api::CommandArgs& args, const ScopeSource& scopes,
                                 SystemOpener& opener) {
   auto texts = args.required<std::vector<std::string>>("paths");
   if (!texts) return texts.error();
@@ -102,4 +102,4 @@ Result<void> reveal_item_in_dir(const bridge::CommandArgs& args, const ScopeSour
   return {};
 }
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

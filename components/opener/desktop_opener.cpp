@@ -3,7 +3,7 @@
 #include "base/log.hpp"
 #include "components/opener/open_targets.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 namespace fs = std::filesystem;
 
@@ -29,4 +29,4 @@ Result<void> DesktopOpener::reveal(const std::vector<fs::path>& paths) {
   return {};
 }
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

@@ -9,7 +9,7 @@
 #include "components/opener/system_opener.hpp"
 #include "platform/desktop.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 // Opening through the desktop's handlers: URLs as they are and paths as file URIs, with the
 // default application or a named one; revealing through the file manager, or, where there is
@@ -25,4 +25,4 @@ class DesktopOpener final : public SystemOpener {
   std::shared_ptr<platform::Desktop> desktop_;
 };
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::vector<fs::path> containing_folders(const std::vector<fs::path>& items) {
   return folders;
 }
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

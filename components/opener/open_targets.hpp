@@ -9,7 +9,7 @@
 
 // What the desktop is handed for an opener target: URIs, each of which reaches a program as one
 // argument that it cannot read as an option.
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 // A serialised URL as it is, an absolute path as its file URI. Anything else is refused: a
 // target starting with "-" (an option, were it handed on as it is), one with a NUL (which would
@@ -23,4 +23,4 @@ std::string file_uri(const std::filesystem::path& absolute);
 std::vector<std::filesystem::path> containing_folders(
     const std::vector<std::filesystem::path>& items);
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

@@ -7,21 +7,21 @@
 #include "plugin_api/command_table.hpp"
 #include "plugin_api/script_template.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 namespace {
 
-using OpenerCommand = Result<void> (*)(const bridge::CommandArgs&, const ScopeSource&,
+using OpenerCommand = Result<void> (*)(const plugin_api::CommandArgs&, const ScopeSource&,
                                        SystemOpener&);
 
-constexpr bridge::Command<OpenerCommand> kCommands[] = {
+constexpr plugin_api::Command<OpenerCommand> kCommands[] = {
     {"open_url", open_url},
     {"open_path", open_path},
     {"reveal_item_in_dir", reveal_item_in_dir},
 };
 
-const acl::ScopeConverter<ScopeEntry>& scope_converter() {
-  static const acl::ScopeConverter<ScopeEntry> convert = read_scope_entry;
+const config::permissions::ScopeConverter<ScopeEntry>& scope_converter() {
+  static const config::permissions::ScopeConverter<ScopeEntry> convert = read_scope_entry;
   return convert;
 }
 
@@ -32,48 +32,51 @@ OpenerPlugin::OpenerPlugin(OpenerSettings settings, std::shared_ptr<SystemOpener
 
 std::optional<std::string> OpenerPlugin::page_script() const {
   if (!settings_.intercept_clicks) return std::nullopt;
-  return bridge::with_source_url(embedded::click_interception_js,
-                                 "components/opener/click_interception.js");
+  return plugin_api::with_source_url(embedded::click_interception_js,
+                                     "components/opener/click_interception.js");
 }
 
 bool OpenerPlugin::handles(std::string_view command) const {
-  return bridge::find_command(kCommands, command) != nullptr;
+  return plugin_api::find_command(kCommands, command) != nullptr;
 }
 
-void OpenerPlugin::invoke(bridge::InvokeCall call) {
+void OpenerPlugin::invoke(plugin_api::InvokeCall call) {
   const Result<void> done = run(call);
-  call.reply(done ? bridge::ok_response(nullptr) : bridge::error_response(done.error().message));
+  call.reply(done ? plugin_api::ok_response(nullptr)
+                  : plugin_api::error_response(done.error().message));
 }
 
-Result<void> OpenerPlugin::initialise(bridge::PluginContext& context) {
+Result<void> OpenerPlugin::initialise(plugin_api::PluginContext& context) {
   permissions_ = &context.permissions;
   return {};
 }
 
-Result<void> OpenerPlugin::run(const bridge::InvokeCall& call) const {
-  const OpenerCommand* command = bridge::find_command(kCommands, call.command);
-  if (command == nullptr) return make_error(bridge::command_not_found(call.command));
+Result<void> OpenerPlugin::run(const plugin_api::InvokeCall& call) const {
+  const OpenerCommand* command = plugin_api::find_command(kCommands, call.command);
+  if (command == nullptr) return make_error(plugin_api::command_not_found(call.command));
   const ScopeSource scopes = [&] { return this->scopes(call.grants); };
   return (*command)(call.args(), scopes, *opener_);
 }
 
-Result<OpenerScopes> OpenerPlugin::scopes(const std::vector<acl::Grant>& grants) const {
+Result<OpenerScopes> OpenerPlugin::scopes(
+    const std::vector<config::permissions::Grant>& grants) const {
   if (permissions_ == nullptr) fatal("the opener was called before its initialisation");
-  return permissions_->with_set([&](const acl::PermissionSet& set) -> Result<OpenerScopes> {
-    auto command = set.command_scopes<ScopeEntry>(grants, scope_converter());
-    if (!command) return command.error();
-    auto global = set.global_scope<ScopeEntry>(kPluginName, scope_converter());
-    if (!global) return global.error();
-    OpenerScopes all = std::move(*command);
-    all.push_back(std::move(*global));
-    return all;
-  });
+  return permissions_->with_set(
+      [&](const config::permissions::PermissionSet& set) -> Result<OpenerScopes> {
+        auto command = set.command_scopes<ScopeEntry>(grants, scope_converter());
+        if (!command) return command.error();
+        auto global = set.global_scope<ScopeEntry>(kPluginName, scope_converter());
+        if (!global) return global.error();
+        OpenerScopes all = std::move(*command);
+        all.push_back(std::move(*global));
+        return all;
+      });
 }
 
-std::unique_ptr<bridge::Plugin> make_opener_plugin(OpenerSettings settings,
-                                                   std::shared_ptr<SystemOpener> opener) {
+std::unique_ptr<plugin_api::Plugin> make_opener_plugin(OpenerSettings settings,
+                                                       std::shared_ptr<SystemOpener> opener) {
   if (!opener) opener = std::make_shared<DesktopOpener>(platform::system_desktop());
   return std::make_unique<OpenerPlugin>(settings, std::move(opener));
 }
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

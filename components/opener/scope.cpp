@@ -2,15 +2,15 @@
 
 #include <fmt/format.h>
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 namespace {
 
-std::string dump(const acl::ScopeValue& value) {
+std::string dump(const config::permissions::ScopeValue& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-Error bad_entry(const acl::ScopeValue& value, std::string_view reason) {
+Error bad_entry(const config::permissions::ScopeValue& value, std::string_view reason) {
   return make_error(fmt::format("invalid opener scope entry {}: {}", dump(value), reason));
 }
 
@@ -30,11 +30,11 @@ bool refuses(const ScopeEntry& deny, const OpenTarget& target) {
 
 }  // namespace
 
-Result<ScopeEntry> read_scope_entry(const acl::ScopeValue& value) {
+Result<ScopeEntry> read_scope_entry(const config::permissions::ScopeValue& value) {
   if (!value.is_object()) return bad_entry(value, "expected a map");
   std::optional<TargetKind> kind;
-  const acl::ScopeValue* pattern = nullptr;
-  const acl::ScopeValue* app = nullptr;
+  const config::permissions::ScopeValue* pattern = nullptr;
+  const config::permissions::ScopeValue* app = nullptr;
   for (const auto& [key, member] : value.items()) {
     if (key == "url" || key == "path") {
       if (kind) return bad_entry(value, "expected only one of `url` and `path`");
@@ -48,7 +48,7 @@ Result<ScopeEntry> read_scope_entry(const acl::ScopeValue& value) {
   }
   if (!kind) return bad_entry(value, "expected a `url` or a `path`");
 
-  const auto compile = [&](const acl::ScopeValue& text) -> Result<Glob> {
+  const auto compile = [&](const config::permissions::ScopeValue& text) -> Result<Glob> {
     if (!text.is_string()) return bad_entry(value, "patterns must be texts");
     auto glob = Glob::compile(text.get<std::string>());
     if (!glob) return bad_entry(value, glob.error().message);
@@ -82,4 +82,4 @@ Result<void> check_scopes(const OpenerScopes& scopes, const OpenTarget& target) 
       fmt::format("opening {} {} is not allowed by the opener scope", noun, target.text));
 }
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

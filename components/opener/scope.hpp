@@ -10,7 +10,7 @@
 #include "config/permissions/catalogue.hpp"
 #include "config/permissions/scope.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 enum class TargetKind { url, path };
 
@@ -22,10 +22,10 @@ struct ScopeEntry {
   std::optional<Glob> app;
 };
 
-using OpenerScope = acl::TypedScope<ScopeEntry>;
+using OpenerScope = config::permissions::TypedScope<ScopeEntry>;
 using OpenerScopes = std::vector<std::shared_ptr<const OpenerScope>>;
 
-Result<ScopeEntry> read_scope_entry(const acl::ScopeValue& value);
+Result<ScopeEntry> read_scope_entry(const config::permissions::ScopeValue& value);
 
 // What a call asks to open: a serialised URL or an absolute path, and the application.
 struct OpenTarget {
@@ -39,4 +39,4 @@ struct OpenTarget {
 // names it; a deny entry without "app" refuses the target however it would be opened.
 Result<void> check_scopes(const OpenerScopes& scopes, const OpenTarget& target);
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

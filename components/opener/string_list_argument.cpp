@@ -2,7 +2,7 @@
 
 #include "plugin_api/json_value.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 
 template <>
 Result<std::vector<std::string>> read_argument(JsonView value) {
@@ -16,4 +16,4 @@ Result<std::vector<std::string>> read_argument(JsonView value) {
   return texts;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

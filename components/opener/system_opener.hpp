@@ -7,7 +7,7 @@
 
 #include "base/result.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 
 // The operating system's way of opening things, behind which tests put a recording stand-in.
 // Callers have checked the scopes; implementations are called from worker threads.
@@ -22,4 +22,4 @@ class SystemOpener {
   virtual Result<void> reveal(const std::vector<std::filesystem::path>& paths) = 0;
 };
 
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 // A scope value: null, boolean, number, text, list, or map from text to scope value.
 using ScopeValue = nlohmann::json;
@@ -49,4 +49,4 @@ struct Manifest {
 // Keyed by "core", "core:" + a built-in plugin name, or a component's plugin name.
 using Catalogue = std::map<std::string, Manifest, std::less<>>;
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

@@ -2,7 +2,7 @@
 
 #include <span>
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 namespace {
 
@@ -199,4 +199,4 @@ Catalogue compiled_catalogue() {
   return catalogue;
 }
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

@@ -5,7 +5,7 @@
 
 #include "config/permissions/catalogue.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 // The permissions and default groups of the built-in components and the opener component.
 Catalogue compiled_catalogue();
@@ -13,4 +13,4 @@ Catalogue compiled_catalogue();
 // "set_title" names the permissions "allow-set-title" and "deny-set-title".
 std::string permission_name(std::string_view command);
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

@@ -3,7 +3,7 @@
 #include "base/fatal.hpp"
 #include "config/permissions/compiled_catalogue.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 PermissionSet compiled_permission_set() {
   auto set = PermissionSet::build(compiled_catalogue(), PermissionTables{});
@@ -11,4 +11,4 @@ PermissionSet compiled_permission_set() {
   return std::move(*set);
 }
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 Result<RemoteContext> RemoteContext::parse(std::string_view pattern_text) {
   auto pattern = UrlPattern::parse(pattern_text);
@@ -26,4 +26,4 @@ bool Grant::admits_labels(std::string_view window_label, std::string_view webvie
   return any_matches(webview_labels, webview_label) || any_matches(window_labels, window_label);
 }
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

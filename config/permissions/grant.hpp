@@ -12,7 +12,7 @@
 #include "base/url_pattern.hpp"
 #include "config/permissions/origin.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 struct LocalContext {};
 
@@ -39,4 +39,4 @@ struct Grant {
   bool admits_labels(std::string_view window_label, std::string_view webview_label) const;
 };
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

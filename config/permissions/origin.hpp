@@ -4,7 +4,7 @@
 
 #include "base/url.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 // A call from the local scheme's page or a registered custom scheme.
 struct LocalOrigin {};
@@ -16,4 +16,4 @@ struct RemoteOrigin {
 
 using Origin = std::variant<LocalOrigin, RemoteOrigin>;
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

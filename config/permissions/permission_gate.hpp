@@ -11,7 +11,7 @@
 
 #include "config/permissions/permission_set.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 struct AccessDecision {
   std::optional<std::vector<Grant>> grants;
@@ -50,4 +50,4 @@ class PermissionGate {
   PermissionSet set_;
 };
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

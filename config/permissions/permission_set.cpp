@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 PermissionSet::PermissionSet(Catalogue catalogue, PermissionTables tables)
     : catalogue_(std::move(catalogue)),
@@ -54,4 +54,4 @@ std::optional<std::vector<Grant>> PermissionSet::resolve_access(std::string_view
   return admitted;
 }
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

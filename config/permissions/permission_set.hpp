@@ -15,7 +15,7 @@
 #include "config/permissions/origin.hpp"
 #include "config/permissions/scope.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 // Full command names as the page sends them ("plugin:opener|open_url") to their grants.
 using CommandTable = std::map<std::string, std::vector<Grant>, std::less<>>;
@@ -100,4 +100,4 @@ class PermissionSet {
   std::unique_ptr<Caches> caches_;
 };
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

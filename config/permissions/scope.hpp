@@ -13,7 +13,7 @@
 #include "base/result.hpp"
 #include "config/permissions/catalogue.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 
 // The scope values a grant carries, as stored in the tables.
 struct ResolvedScope {
@@ -77,4 +77,4 @@ class ScopeCache {
   std::map<Key, std::shared_ptr<const void>> values_;
 };
 
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

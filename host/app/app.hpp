@@ -75,7 +75,7 @@ class App {
   void on_window_destroyed(const std::string& label);
 
   config::AppContext context_;
-  acl::PermissionGate permissions_;
+  config::permissions::PermissionGate permissions_;
   std::unique_ptr<platform::Application> platform_;
   SetupHook setup_;
   RunEventCallback callback_;

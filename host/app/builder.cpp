@@ -25,7 +25,7 @@ Url app_base_url(const config::Config& config) {
 
 }  // namespace
 
-Builder& Builder::plugin(std::unique_ptr<bridge::Plugin> plugin) {
+Builder& Builder::plugin(std::unique_ptr<plugin_api::Plugin> plugin) {
   plugins_.push_back(std::move(plugin));
   return *this;
 }

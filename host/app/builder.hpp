@@ -16,7 +16,7 @@ namespace capsule::host {
 class Builder {
  public:
   // Plugins are registered in the order they are added, before the built-in ones.
-  Builder& plugin(std::unique_ptr<bridge::Plugin> plugin);
+  Builder& plugin(std::unique_ptr<plugin_api::Plugin> plugin);
   Builder& setup(SetupHook hook);
 
   // On the main thread: creates the platform's application and makes it the only copy
@@ -28,7 +28,7 @@ class Builder {
   Result<Built> build(config::AppContext context);
 
  private:
-  std::vector<std::unique_ptr<bridge::Plugin>> plugins_;
+  std::vector<std::unique_ptr<plugin_api::Plugin>> plugins_;
   SetupHook setup_;
 };
 

@@ -47,7 +47,7 @@ Webview::Webview(std::string label, std::string window_label, std::vector<std::s
       window_label_(std::move(window_label)),
       schemes_(std::move(schemes)) {}
 
-bridge::MainFrame Webview::main_frame() const {
+plugin_api::MainFrame Webview::main_frame() const {
   if (!view_) return {};
   return {view_->committed_url(), view_->url(), view_->load_pending()};
 }

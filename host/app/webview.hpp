@@ -18,7 +18,8 @@ namespace capsule::host {
 // One web view of the application: the platform's view, which only the main thread touches,
 // and the bridge's handle on it, which any thread may hold. The handle may outlive the view:
 // once the view is closed, scripts are refused.
-class Webview final : public bridge::WebviewHandle, public std::enable_shared_from_this<Webview> {
+class Webview final : public plugin_api::WebviewHandle,
+                      public std::enable_shared_from_this<Webview> {
  public:
   // Main thread. Creates the platform's view in `window`, a window of `window_label`, and wires
   // the ipc scheme, the ipc message handler and the navigation check to `bridge`, which must
@@ -31,7 +32,7 @@ class Webview final : public bridge::WebviewHandle, public std::enable_shared_fr
   std::string label() const override { return label_; }
   // A web view stays in the window it was made in.
   std::string window_label() const override { return window_label_; }
-  bridge::MainFrame main_frame() const override;
+  plugin_api::MainFrame main_frame() const override;
   std::vector<std::string> custom_schemes() const override { return schemes_; }
   Result<void> evaluate_script(std::string script) override;
 

@@ -10,10 +10,10 @@
 #include "host/bridge/init_scripts.hpp"
 #include "host/bridge/invoke_key.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
-Bridge::Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webviews,
-               BridgeOptions options)
+Bridge::Bridge(const config::permissions::PermissionGate& permissions,
+               plugin_api::WebviewDirectory& webviews, BridgeOptions options)
     : permissions_(permissions),
       webviews_(webviews),
       invoke_key_(options.invoke_key.empty() ? make_invoke_key() : std::move(options.invoke_key)),
@@ -50,12 +50,12 @@ void Bridge::run_on_pool(std::function<void()> task) {
   });
 }
 
-Result<void> Bridge::add_plugin(std::unique_ptr<Plugin> plugin) {
+Result<void> Bridge::add_plugin(std::unique_ptr<plugin_api::Plugin> plugin) {
   return plugins_.add(std::move(plugin));
 }
 
 Result<void> Bridge::add_builtin_plugins() {
-  std::vector<std::unique_ptr<Plugin>> builtins;
+  std::vector<std::unique_ptr<plugin_api::Plugin>> builtins;
   builtins.push_back(std::make_unique<NamedPlugin>("path", path_plugin_script()));
   builtins.push_back(std::make_unique<EventPlugin>(events_));
   builtins.push_back(std::make_unique<NamedPlugin>("window", drag_region_script()));
@@ -71,7 +71,7 @@ Result<void> Bridge::add_builtin_plugins() {
 }
 
 Result<void> Bridge::initialise_plugins() {
-  PluginContext context{permissions_, events_, webviews_, channel_data_};
+  plugin_api::PluginContext context{permissions_, events_, webviews_, channel_data_};
   return plugins_.initialise_all(context);
 }
 
@@ -88,4 +88,4 @@ std::vector<std::string> Bridge::initialization_scripts(std::string_view window_
   return bridge::initialization_scripts(params);
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -20,7 +20,7 @@
 #include "host/bridge/transports.hpp"
 #include "plugin_api/webview_handle.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 struct BridgeOptions {
   // Empty: a new key from the OS random source (the program's case).
@@ -39,7 +39,8 @@ struct BridgeOptions {
 // commands. One per process.
 class Bridge {
  public:
-  Bridge(const acl::PermissionGate& permissions, WebviewDirectory& webviews, BridgeOptions options);
+  Bridge(const config::permissions::PermissionGate& permissions,
+         plugin_api::WebviewDirectory& webviews, BridgeOptions options);
   // Waits for the commands still running or queued, at most `quit_wait`: a command stuck in the
   // desktop (a bus call, a launch) does not hold the program's exit. Past that the pool is let
   // go with its threads, which end with the process.
@@ -48,7 +49,7 @@ class Bridge {
   Bridge& operator=(const Bridge&) = delete;
 
   // Registration, on one thread, before the first web view exists.
-  Result<void> add_plugin(std::unique_ptr<Plugin> plugin);
+  Result<void> add_plugin(std::unique_ptr<plugin_api::Plugin> plugin);
   // path, event, window, webview, app, resources, image, menu, then channel support.
   Result<void> add_builtin_plugins();
   Result<void> initialise_plugins();
@@ -56,7 +57,7 @@ class Bridge {
   // The scripts of every main-frame document of a web view, in order.
   std::vector<std::string> initialization_scripts(std::string_view window_label,
                                                   std::string_view webview_label) const;
-  bool allows_navigation(const WebviewHandle& webview, const Url& url) const {
+  bool allows_navigation(const plugin_api::WebviewHandle& webview, const Url& url) const {
     return plugins_.allows_navigation(webview, url);
   }
 
@@ -69,8 +70,8 @@ class Bridge {
  private:
   void run_on_pool(std::function<void()> task);
 
-  const acl::PermissionGate& permissions_;
-  WebviewDirectory& webviews_;
+  const config::permissions::PermissionGate& permissions_;
+  plugin_api::WebviewDirectory& webviews_;
   std::string invoke_key_;
   bool freeze_prototype_;
   std::string pattern_;
@@ -82,4 +83,4 @@ class Bridge {
   Dispatcher dispatcher_;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -9,11 +9,11 @@
 #include "host/bridge/events.hpp"
 #include "plugin_api/plugin.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // A built-in command group that exists by name (and page script) only: no
 // call of it gets past the permission set, and it handles no command.
-class NamedPlugin final : public Plugin {
+class NamedPlugin final : public plugin_api::Plugin {
  public:
   explicit NamedPlugin(std::string name, std::optional<std::string> script = std::nullopt)
       : name_(std::move(name)), script_(std::move(script)) {}
@@ -22,7 +22,7 @@ class NamedPlugin final : public Plugin {
   std::optional<std::string> page_script() const override { return script_; }
   bool handles(std::string_view) const override { return false; }
   // Never called: the dispatcher hands a plugin only the commands it handles.
-  void invoke(InvokeCall call) override;
+  void invoke(plugin_api::InvokeCall call) override;
 
  private:
   std::string name_;
@@ -30,21 +30,21 @@ class NamedPlugin final : public Plugin {
 };
 
 // Plugin "event": listen, unlisten, emit and emit_to.
-class EventPlugin final : public Plugin {
+class EventPlugin final : public plugin_api::Plugin {
  public:
   explicit EventPlugin(Events& events) : events_(events) {}
 
   std::string_view name() const override { return "event"; }
   std::optional<std::string> page_script() const override;
   bool handles(std::string_view command) const override;
-  void invoke(InvokeCall call) override;
+  void invoke(plugin_api::InvokeCall call) override;
 
  private:
   Events& events_;
 };
 
 // Plugin "__SHELL_CHANNEL__": fetch, which hands the page a queued channel body once.
-class ChannelPlugin final : public Plugin {
+class ChannelPlugin final : public plugin_api::Plugin {
  public:
   static constexpr std::string_view kFetch = "fetch";
 
@@ -54,10 +54,10 @@ class ChannelPlugin final : public Plugin {
   bool handles(std::string_view command) const override { return command == kFetch; }
   // A lookup in the queue, under its mutex.
   bool answers_at_once(std::string_view command) const override { return command == kFetch; }
-  void invoke(InvokeCall call) override;
+  void invoke(plugin_api::InvokeCall call) override;
 
  private:
   std::shared_ptr<ChannelDataQueue> queue_;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -8,14 +8,14 @@
 #include "plugin_api/json_value.hpp"
 #include "plugin_api/script_template.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 namespace {
 constexpr std::size_t kMaxInlineJson = 8191;
 constexpr std::size_t kMaxInlineRaw = 1023;
 }  // namespace
 
-std::uint32_t ChannelDataQueue::push(ResponseBody body) {
+std::uint32_t ChannelDataQueue::push(plugin_api::ResponseBody body) {
   std::lock_guard lock(mutex_);
   // A free id exists while fewer than 2^32 bodies wait, which their sizes (each over 1 KiB)
   // rule out long before.
@@ -25,16 +25,17 @@ std::uint32_t ChannelDataQueue::push(ResponseBody body) {
   return id;
 }
 
-std::optional<ResponseBody> ChannelDataQueue::take(std::uint32_t id) {
+std::optional<plugin_api::ResponseBody> ChannelDataQueue::take(std::uint32_t id) {
   std::lock_guard lock(mutex_);
   const auto found = bodies_.find(id);
   if (found == bodies_.end()) return std::nullopt;
-  ResponseBody body = std::move(found->second);
+  plugin_api::ResponseBody body = std::move(found->second);
   bodies_.erase(found);
   return body;
 }
 
-Result<Channel> Channel::from_argument(JsonView value, std::shared_ptr<WebviewHandle> webview,
+Result<Channel> Channel::from_argument(plugin_api::JsonView value,
+                                       std::shared_ptr<plugin_api::WebviewHandle> webview,
                                        std::shared_ptr<ChannelDataQueue> queue) {
   const auto text = value.string();
   if (!text) {
@@ -48,7 +49,7 @@ Result<Channel> Channel::from_argument(JsonView value, std::shared_ptr<WebviewHa
   return Channel(std::move(webview), *id, std::move(queue));
 }
 
-Channel::Channel(std::shared_ptr<WebviewHandle> webview, std::uint32_t id,
+Channel::Channel(std::shared_ptr<plugin_api::WebviewHandle> webview, std::uint32_t id,
                  std::shared_ptr<ChannelDataQueue> queue)
     : state_(std::make_shared<State>()) {
   state_->webview = std::move(webview);
@@ -66,14 +67,14 @@ std::string channel_end_script(std::uint32_t channel_id, std::uint64_t sends) {
   return run_callback_script(channel_id, "{ end: true, index: " + std::to_string(sends) + " }");
 }
 
-bool channel_body_inline(const ResponseBody& body) {
-  return body.kind == ResponseBody::Kind::json ? body.data.size() <= kMaxInlineJson
-                                               : body.data.size() <= kMaxInlineRaw;
+bool channel_body_inline(const plugin_api::ResponseBody& body) {
+  return body.kind == plugin_api::ResponseBody::Kind::json ? body.data.size() <= kMaxInlineJson
+                                                           : body.data.size() <= kMaxInlineRaw;
 }
 
 std::string inline_message_script(std::uint32_t channel_id, std::uint64_t index,
-                                  const ResponseBody& body) {
-  const std::string message = body.kind == ResponseBody::Kind::json
+                                  const plugin_api::ResponseBody& body) {
+  const std::string message = body.kind == plugin_api::ResponseBody::Kind::json
                                   ? body.data
                                   : "new Uint8Array(" + bytes_as_json_array(body.data) + ").buffer";
   return run_callback_script(channel_id,
@@ -81,19 +82,20 @@ std::string inline_message_script(std::uint32_t channel_id, std::uint64_t index,
 }
 
 std::string queued_message_script(std::uint32_t channel_id, std::uint64_t index,
-                                  ResponseBody::Kind kind, std::uint32_t data_id) {
-  const std::string data = json_value::quote(std::to_string(data_id));
+                                  plugin_api::ResponseBody::Kind kind, std::uint32_t data_id) {
+  const std::string data = plugin_api::json_value::quote(std::to_string(data_id));
   const std::string channel = std::to_string(channel_id);
   const std::string position = std::to_string(index);
-  return fill_template(embedded::channel_fetch_js,
-                       {{"fetch_command", json_value::quote(kChannelFetchCommand)},
-                        {"data_id", data},
-                        {"raw", kind == ResponseBody::Kind::raw ? "true" : "false"},
-                        {"channel_id", channel},
-                        {"index", position}});
+  return plugin_api::fill_template(
+      embedded::channel_fetch_js,
+      {{"fetch_command", plugin_api::json_value::quote(kChannelFetchCommand)},
+       {"data_id", data},
+       {"raw", kind == plugin_api::ResponseBody::Kind::raw ? "true" : "false"},
+       {"channel_id", channel},
+       {"index", position}});
 }
 
-Result<void> Channel::send(ResponseBody body) {
+Result<void> Channel::send(plugin_api::ResponseBody body) {
   const std::uint64_t index = state_->counter.fetch_add(1);
   if (channel_body_inline(body)) {
     return state_->webview->evaluate_script(inline_message_script(state_->id, index, body));
@@ -107,4 +109,4 @@ Result<void> Channel::send(ResponseBody body) {
   return sent;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // A decimal unsigned 32-bit number: an optional "+", then at least one digit,
 // nothing else, no overflow. "+7" is 7; "+", "-1", " 7" and 4294967296 are not numbers.
@@ -20,4 +20,4 @@ constexpr std::optional<std::uint32_t> parse_decimal_u32(std::string_view text) 
   return static_cast<std::uint32_t>(value);
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 namespace {
 
@@ -36,4 +36,4 @@ bool is_valid_event_name(std::string_view name) {
   return true;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

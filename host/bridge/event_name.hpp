@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 inline constexpr std::string_view kInvalidEventName =
     "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.";
@@ -12,4 +12,4 @@ inline constexpr std::string_view kInvalidEventName =
 // The empty name is valid; text that is not UTF-8 is not.
 bool is_valid_event_name(std::string_view name);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

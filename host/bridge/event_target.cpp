@@ -5,7 +5,7 @@
 
 #include "plugin_api/json_value.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 namespace {
 
@@ -24,14 +24,14 @@ bool has_label(Kind kind) { return kind != Kind::any && kind != Kind::app; }
 
 }  // namespace
 
-Result<EventTarget> parse_event_target(JsonView value) {
-  if (value.type() != JsonView::Type::object) {
-    return json_value::invalid_type(value, "internally tagged enum EventTarget");
+Result<EventTarget> parse_event_target(plugin_api::JsonView value) {
+  if (value.type() != plugin_api::JsonView::Type::object) {
+    return plugin_api::json_value::invalid_type(value, "internally tagged enum EventTarget");
   }
   const auto kind_member = value.member("kind");
   if (!kind_member) return make_error("missing field `kind`");
   const auto kind_text = kind_member->string();
-  if (!kind_text) return json_value::invalid_type(*kind_member, "variant identifier");
+  if (!kind_text) return plugin_api::json_value::invalid_type(*kind_member, "variant identifier");
 
   const std::pair<std::string_view, Kind>* found = nullptr;
   for (const auto& entry : kKinds) {
@@ -46,16 +46,11 @@ Result<EventTarget> parse_event_target(JsonView value) {
   if (has_label(target.kind)) {
     const auto label = value.member("label");
     if (!label) return make_error("missing field `label`");
-    auto text = json_value::read_string(*label);
+    auto text = plugin_api::json_value::read_string(*label);
     if (!text) return text.error();
     target.label = std::move(*text);
   }
   return target;
-}
-
-template <>
-Result<EventTarget> read_argument(JsonView value) {
-  return parse_event_target(value);
 }
 
 bool target_matches(const EventTarget& emitted, const EventTarget& listener) {
@@ -81,4 +76,13 @@ bool window_event_reaches(std::string_view window_label, const EventTarget& list
   }
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge
+
+namespace capsule::plugin_api {
+
+template <>
+Result<host::bridge::EventTarget> read_argument(JsonView value) {
+  return host::bridge::parse_event_target(value);
+}
+
+}  // namespace capsule::plugin_api

@@ -7,7 +7,7 @@
 #include "plugin_api/command_args.hpp"
 #include "plugin_api/json_view.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // Whom an event is for, or which events a listener wants.
 struct EventTarget {
@@ -30,10 +30,7 @@ struct EventTarget {
 
 // The page's form: {"kind": "Window", "label": "main"}; members other than
 // `kind` and `label` are ignored.
-Result<EventTarget> parse_event_target(JsonView value);
-
-template <>
-Result<EventTarget> read_argument(JsonView value);
+Result<EventTarget> parse_event_target(plugin_api::JsonView value);
 
 // Whether an event emitted to `emitted` reaches a listener registered for `listener`.
 bool target_matches(const EventTarget& emitted, const EventTarget& listener);
@@ -42,4 +39,11 @@ bool target_matches(const EventTarget& emitted, const EventTarget& listener);
 // Any, or Window or WebviewWindow with that label.
 bool window_event_reaches(std::string_view window_label, const EventTarget& listener);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge
+
+namespace capsule::plugin_api {
+
+template <>
+Result<host::bridge::EventTarget> read_argument(JsonView value);
+
+}  // namespace capsule::plugin_api

@@ -7,16 +7,17 @@
 #include "holds_listeners_js.hpp"
 #include "listen_js.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 std::string listen_script(std::string_view event, std::uint32_t event_id,
                           std::string_view target_json, std::uint32_t handler) {
   const std::string id = std::to_string(event_id);
   const std::string handler_id = std::to_string(handler);
-  return fill_template(embedded::listen_js, {{"event", json_value::quote(event)},
-                                             {"event_id", id},
-                                             {"target", target_json},
-                                             {"handler", handler_id}});
+  return plugin_api::fill_template(embedded::listen_js,
+                                   {{"event", plugin_api::json_value::quote(event)},
+                                    {"event_id", id},
+                                    {"target", target_json},
+                                    {"handler", handler_id}});
 }
 
 std::string delivery_script(std::string_view event, std::string_view payload_json,
@@ -24,7 +25,7 @@ std::string delivery_script(std::string_view event, std::string_view payload_jso
   std::string script =
       "(function () { const deliver = window.__internal_unstable_listeners_function_id__; "
       "if (deliver) deliver({ event: ";
-  script.append(json_value::quote(event));
+  script.append(plugin_api::json_value::quote(event));
   script.append(", payload: ");
   script.append(payload_json);
   script.append(" }, [");
@@ -37,8 +38,9 @@ std::string delivery_script(std::string_view event, std::string_view payload_jso
 }
 
 std::string holds_listeners_script(std::string_view event, const std::vector<std::uint32_t>& ids) {
-  return fill_template(embedded::holds_listeners_js, {{"event", json_value::quote(event)},
-                                                      {"event_ids", nlohmann::json(ids).dump()}});
+  return plugin_api::fill_template(
+      embedded::holds_listeners_js,
+      {{"event", plugin_api::json_value::quote(event)}, {"event_ids", nlohmann::json(ids).dump()}});
 }
 
 namespace {
@@ -46,14 +48,14 @@ namespace {
 std::function<Result<std::string>()> text_of(const nlohmann::json& payload) {
   return [&payload]() -> Result<std::string> {
     try {
-      return write_json(payload);
+      return plugin_api::write_json(payload);
     } catch (const nlohmann::json::exception& e) {
       return make_error(e.what());
     }
   };
 }
 
-std::function<Result<std::string>()> text_of(JsonView payload) {
+std::function<Result<std::string>()> text_of(plugin_api::JsonView payload) {
   return [payload] { return Result<std::string>(payload.to_json()); };
 }
 
@@ -69,7 +71,7 @@ Result<void> Events::emit(std::string_view event, const nlohmann::json& payload)
   return deliver(event, text_of(payload), everyone);
 }
 
-Result<void> Events::emit(std::string_view event, JsonView payload) {
+Result<void> Events::emit(std::string_view event, plugin_api::JsonView payload) {
   return deliver(event, text_of(payload), everyone);
 }
 
@@ -78,7 +80,8 @@ Result<void> Events::emit_to(const EventTarget& target, std::string_view event,
   return deliver(event, text_of(payload), reaching(target));
 }
 
-Result<void> Events::emit_to(const EventTarget& target, std::string_view event, JsonView payload) {
+Result<void> Events::emit_to(const EventTarget& target, std::string_view event,
+                             plugin_api::JsonView payload) {
   return deliver(event, text_of(payload), reaching(target));
 }
 
@@ -104,4 +107,4 @@ Result<void> Events::deliver(std::string_view event, const PayloadText& payload,
   return outcome;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

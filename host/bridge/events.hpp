@@ -15,14 +15,14 @@
 #include "plugin_api/json_view.hpp"
 #include "plugin_api/webview_handle.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // Delivers named events to page listeners, through the web views' delivery function. Every
 // emission is callable from any thread. The program has no native listeners: nothing on the
 // native side listens for an event.
 class Events {
  public:
-  explicit Events(WebviewDirectory& webviews) : webviews_(webviews) {}
+  explicit Events(plugin_api::WebviewDirectory& webviews) : webviews_(webviews) {}
 
   // Ids of page listeners; unique for the run.
   std::uint32_t next_event_id() { return next_event_id_.fetch_add(1, std::memory_order_relaxed); }
@@ -32,10 +32,11 @@ class Events {
   // JSON, else with the first web view that could not take its delivery script
   // (the others still get theirs). A payload from a page's call is written as it stands.
   Result<void> emit(std::string_view event, const nlohmann::json& payload);
-  Result<void> emit(std::string_view event, JsonView payload);
+  Result<void> emit(std::string_view event, plugin_api::JsonView payload);
   Result<void> emit_to(const EventTarget& target, std::string_view event,
                        const nlohmann::json& payload);
-  Result<void> emit_to(const EventTarget& target, std::string_view event, JsonView payload);
+  Result<void> emit_to(const EventTarget& target, std::string_view event,
+                       plugin_api::JsonView payload);
   Result<void> emit_filter(std::string_view event, const nlohmann::json& payload,
                            const TargetFilter& filter);
 
@@ -45,7 +46,7 @@ class Events {
   Result<void> deliver(std::string_view event, const PayloadText& payload,
                        const TargetFilter& filter);
 
-  WebviewDirectory& webviews_;
+  plugin_api::WebviewDirectory& webviews_;
   std::atomic<std::uint32_t> next_event_id_{0};
   ListenerRegistry page_listeners_;
 };
@@ -64,4 +65,4 @@ std::string delivery_script(std::string_view event, std::string_view payload_jso
 // (true or false), which tells a listener of the page from one of a replaced document.
 std::string holds_listeners_script(std::string_view event, const std::vector<std::uint32_t>& ids);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // The operating-system name the page sees.
 inline constexpr std::string_view kPageOsName = "macos";
@@ -31,4 +31,4 @@ std::string event_plugin_script();
 std::string drag_region_script();
 std::string print_script();
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -7,7 +7,7 @@
 #include "base/os_random.hpp"
 #include "base/z85.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 std::string make_invoke_key() {
   std::array<std::byte, 16> bytes{};
@@ -28,4 +28,4 @@ bool keys_equal(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

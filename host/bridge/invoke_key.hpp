@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // A new key for this launch: 16 bytes of the OS random source as 20 Z85
 // characters. A random source that fails is fatal.
@@ -13,4 +13,4 @@ std::string make_invoke_key();
 // key by timing its guesses.
 bool keys_equal(std::string_view a, std::string_view b);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

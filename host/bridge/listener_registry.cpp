@@ -1,6 +1,6 @@
 #include "host/bridge/listener_registry.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 void ListenerRegistry::add(const std::string& webview_label, const std::string& event,
                            PageListener listener) {
@@ -34,4 +34,4 @@ std::vector<ListenerRegistry::Selection> ListenerRegistry::select(
   return out;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -10,7 +10,7 @@
 
 #include "host/bridge/event_target.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 using TargetFilter = std::function<bool(const EventTarget&)>;
 
@@ -44,4 +44,4 @@ class ListenerRegistry {
   std::map<std::string, ByEvent, std::less<>> webviews_;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

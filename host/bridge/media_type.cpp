@@ -2,7 +2,7 @@
 
 #include "base/text.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::optional<std::string> media_type_essence(std::string_view text) {
   return essence;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

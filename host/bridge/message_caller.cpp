@@ -2,9 +2,9 @@
 
 #include "host/bridge/origin.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
-Result<Url> message_caller(const MainFrame& frame,
+Result<Url> message_caller(const plugin_api::MainFrame& frame,
                            const std::function<bool(const Url&)>& is_local) {
   auto committed = parse_caller_url(frame.committed_url);
   if (!committed) return make_error("ipc message dropped: the page's URL is not a valid URL");
@@ -20,4 +20,4 @@ Result<Url> message_caller(const MainFrame& frame,
   return committed;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

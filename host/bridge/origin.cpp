@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 bool is_local_origin(const Url& url, const Url& app_url,
                      std::span<const std::string> custom_schemes) {
@@ -25,4 +25,4 @@ Result<Url> parse_caller_url(std::string_view text) {
   return url;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

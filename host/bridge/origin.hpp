@@ -6,7 +6,7 @@
 
 #include "base/url.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // A call is local when its URL has the scheme and domain of `app_url`
 // (shell://localhost), or a scheme registered on the web view; else remote.
@@ -17,4 +17,4 @@ bool is_local_origin(const Url& url, const Url& app_url,
 // so the last one parsed on this thread is kept.
 Result<Url> parse_caller_url(std::string_view text);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -9,7 +9,7 @@
 #include "host/bridge/sized_json_parser.hpp"
 #include "plugin_api/json_text.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 static_assert(kPageJsonSpare >= simdjson::SIMDJSON_PADDING);
 
@@ -45,8 +45,8 @@ bool nests_deeper_than(std::string_view text, int limit) {
 // `text` parsed by `parser` into a document of its own; nothing when the parser's buffers could
 // not be had or the parser refuses the text. Text with the parser's padding after it is read
 // in place, other text through a copy.
-std::optional<JsonDocument> parsed(simdjson::dom::parser* parser, std::string_view text,
-                                   bool padded) {
+std::optional<plugin_api::JsonDocument> parsed(simdjson::dom::parser* parser, std::string_view text,
+                                               bool padded) {
   if (parser == nullptr) return std::nullopt;
   auto document = std::make_unique<simdjson::dom::document>();
   simdjson::dom::element root;
@@ -54,14 +54,14 @@ std::optional<JsonDocument> parsed(simdjson::dom::parser* parser, std::string_vi
       simdjson::SUCCESS) {
     return std::nullopt;
   }
-  return JsonDocument(std::move(document), root);
+  return plugin_api::JsonDocument(std::move(document), root);
 }
 
 // The JSON reader itself, for text the checker refuses: it takes some of it, and gives the
 // error for the rest. What it takes is written as its writer writes it, which the checker
 // reads as the same value, one level deeper allowed: the checker counts an object's members a
 // level below the object.
-Result<JsonDocument> read_page_json(std::string_view text) {
+Result<plugin_api::JsonDocument> read_page_json(std::string_view text) {
   // Checked before reading: the reader's own depth callback makes it more than twice as slow.
   if (nests_deeper_than(text, kMaxPageJsonDepth)) {
     return make_error("JSON nests deeper than " + std::to_string(kMaxPageJsonDepth) + " levels");
@@ -73,7 +73,7 @@ Result<JsonDocument> read_page_json(std::string_view text) {
     // Not only parse_error: a number beyond the range of a double throws out_of_range.
     return make_error(e.what());
   }
-  const std::string written = write_json(value);
+  const std::string written = plugin_api::write_json(value);
   // A parser of its own: this text is rare, and a thread's kept parser would keep a large one's
   // buffers.
   simdjson::dom::parser parser;
@@ -89,10 +89,10 @@ bool has_padding(const std::string& text) {
 
 }  // namespace
 
-Result<JsonDocument> parse_page_json(const std::string& text) {
+Result<plugin_api::JsonDocument> parse_page_json(const std::string& text) {
   SizedJsonParser<kMaxPageJsonDepth> sized(text.size());
   if (auto document = parsed(sized.get(), text, has_padding(text))) return std::move(*document);
   return read_page_json(text);
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

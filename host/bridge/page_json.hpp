@@ -6,7 +6,7 @@
 #include "base/result.hpp"
 #include "plugin_api/json_document.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // How deeply arrays and objects from a page may nest. Copying and writing a JSON value recurse
 // once per level, so a deeper value could exhaust the stack of whichever thread touches it.
@@ -22,6 +22,6 @@ inline constexpr std::size_t kPageJsonSpare = 64;
 // column) or says how deep the limit is. The checker that parses refuses some text that the
 // reader takes (integers beyond 64 bits, objects at the depth limit, a NUL byte after the
 // value): that text is read by the reader, and its value written into the document.
-Result<JsonDocument> parse_page_json(const std::string& text);
+Result<plugin_api::JsonDocument> parse_page_json(const std::string& text);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -1,8 +1,8 @@
 #include "host/bridge/plugin_registry.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
-Result<void> PluginRegistry::add(std::unique_ptr<Plugin> plugin) {
+Result<void> PluginRegistry::add(std::unique_ptr<plugin_api::Plugin> plugin) {
   if (find(plugin->name()) != nullptr) {
     return make_error("plugin " + std::string(plugin->name()) + " is already registered");
   }
@@ -10,7 +10,7 @@ Result<void> PluginRegistry::add(std::unique_ptr<Plugin> plugin) {
   return {};
 }
 
-Plugin* PluginRegistry::find(std::string_view name) const {
+plugin_api::Plugin* PluginRegistry::find(std::string_view name) const {
   for (const auto& plugin : plugins_) {
     if (plugin->name() == name) return plugin.get();
   }
@@ -25,14 +25,15 @@ std::vector<std::string> PluginRegistry::page_scripts() const {
   return scripts;
 }
 
-bool PluginRegistry::allows_navigation(const WebviewHandle& webview, const Url& url) const {
+bool PluginRegistry::allows_navigation(const plugin_api::WebviewHandle& webview,
+                                       const Url& url) const {
   for (const auto& plugin : plugins_) {
     if (!plugin->allows_navigation(webview, url)) return false;
   }
   return true;
 }
 
-Result<void> PluginRegistry::initialise_all(PluginContext& context) const {
+Result<void> PluginRegistry::initialise_all(plugin_api::PluginContext& context) const {
   for (const auto& plugin : plugins_) {
     if (auto done = plugin->initialise(context); !done) {
       return make_error("plugin " + std::string(plugin->name()) +
@@ -42,4 +43,4 @@ Result<void> PluginRegistry::initialise_all(PluginContext& context) const {
   return {};
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -8,24 +8,24 @@
 #include "base/result.hpp"
 #include "plugin_api/plugin.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // The plugins in registration order. Filled on one thread at start-up, then
 // only read, from any thread.
 class PluginRegistry {
  public:
   // Fails when a plugin of that name is already registered.
-  Result<void> add(std::unique_ptr<Plugin> plugin);
+  Result<void> add(std::unique_ptr<plugin_api::Plugin> plugin);
 
-  Plugin* find(std::string_view name) const;
+  plugin_api::Plugin* find(std::string_view name) const;
   // Each plugin's page script, in registration order.
   std::vector<std::string> page_scripts() const;
-  bool allows_navigation(const WebviewHandle& webview, const Url& url) const;
+  bool allows_navigation(const plugin_api::WebviewHandle& webview, const Url& url) const;
   // Stops at the first plugin that fails, with its name and reason.
-  Result<void> initialise_all(PluginContext& context) const;
+  Result<void> initialise_all(plugin_api::PluginContext& context) const;
 
  private:
-  std::vector<std::unique_ptr<Plugin>> plugins_;
+  std::vector<std::unique_ptr<plugin_api::Plugin>> plugins_;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

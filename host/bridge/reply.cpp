@@ -5,7 +5,7 @@
 
 #include "base/byte_words.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 namespace {
 
@@ -100,18 +100,18 @@ HttpResponse scheme_text_response(int status, std::string_view text) {
   return response;
 }
 
-HttpResponse scheme_reply(InvokeResponse result) {
+HttpResponse scheme_reply(plugin_api::InvokeResponse result) {
   HttpResponse response;
   add_cors_headers(response);
-  if (auto* body = std::get_if<ResponseBody>(&result)) {
-    const bool json = body->kind == ResponseBody::Kind::json;
+  if (auto* body = std::get_if<plugin_api::ResponseBody>(&result)) {
+    const bool json = body->kind == plugin_api::ResponseBody::Kind::json;
     response.headers.add("Content-Type", json ? "application/json" : "application/octet-stream");
     response.headers.add("Shell-Response", "ok");
     response.body = std::move(body->data);
   } else {
     response.headers.add("Content-Type", "application/json");
     response.headers.add("Shell-Response", "error");
-    response.body = std::move(std::get<InvokeError>(result).json);
+    response.body = std::move(std::get<plugin_api::InvokeError>(result).json);
   }
   return response;
 }
@@ -146,15 +146,15 @@ std::string run_callback_script(std::uint32_t id, std::string_view argument) {
   return script;
 }
 
-std::string fallback_reply_script(const InvokeResponse& response, std::uint32_t callback,
-                                  std::uint32_t error) {
-  if (const auto* body = std::get_if<ResponseBody>(&response)) {
-    if (body->kind == ResponseBody::Kind::json) {
+std::string fallback_reply_script(const plugin_api::InvokeResponse& response,
+                                  std::uint32_t callback, std::uint32_t error) {
+  if (const auto* body = std::get_if<plugin_api::ResponseBody>(&response)) {
+    if (body->kind == plugin_api::ResponseBody::Kind::json) {
       return script_with_argument(callback, body->data);
     }
     return script_with_argument(callback, bytes_as_json_array(body->data));
   }
-  return script_with_argument(error, std::get<InvokeError>(response).json);
+  return script_with_argument(error, std::get<plugin_api::InvokeError>(response).json);
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

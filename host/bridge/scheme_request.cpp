@@ -6,7 +6,7 @@
 #include "host/bridge/origin.hpp"
 #include "host/bridge/page_json.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 namespace {
 
@@ -98,12 +98,12 @@ Result<SchemeCall> parse_scheme_head(HttpRequest head) {
   return out;
 }
 
-Result<InvokeBody> parse_scheme_body(BodyKind kind, std::string body) {
-  if (kind == BodyKind::raw) return InvokeBody{RawBody{std::move(body)}};
+Result<plugin_api::InvokeBody> parse_scheme_body(BodyKind kind, std::string body) {
+  if (kind == BodyKind::raw) return plugin_api::InvokeBody{plugin_api::RawBody{std::move(body)}};
   if (body.empty()) body = "{}";
   auto document = parse_page_json(body);
   if (!document) return document.error();
-  return InvokeBody{std::move(*document)};
+  return plugin_api::InvokeBody{std::move(*document)};
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

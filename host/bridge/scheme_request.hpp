@@ -7,7 +7,7 @@
 #include "base/result.hpp"
 #include "plugin_api/invoke_request.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // The command name carried by an ipc scheme URL ("ipc://localhost/<encoded
 // name>"): the path without its leading "/", percent-decoded, non-UTF-8 bytes
@@ -19,7 +19,7 @@ enum class BodyKind { json, raw };
 
 // A POST of the ipc scheme as its head gives it: the call, whose body has yet to be read.
 struct SchemeCall {
-  InvokeRequest request;
+  plugin_api::InvokeRequest request;
   BodyKind body = BodyKind::raw;
 };
 
@@ -30,6 +30,6 @@ Result<SchemeCall> parse_scheme_head(HttpRequest head);
 
 // A call's body: raw bytes, or checked JSON (an empty body is an empty object) in a document of
 // the call's own. The error text is the JSON reader's.
-Result<InvokeBody> parse_scheme_body(BodyKind kind, std::string body);
+Result<plugin_api::InvokeBody> parse_scheme_body(BodyKind kind, std::string body);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -5,7 +5,7 @@
 
 #include <simdjson.h>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // A parser for text of a given size that nests at most `max_depth` deep (objects count one
 // level more than arrays do). Up to 16 MiB it is the thread's own, which keeps its working
@@ -52,4 +52,4 @@ class SizedJsonParser {
   bool own_ready_ = false;
 };
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

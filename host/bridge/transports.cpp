@@ -7,12 +7,12 @@
 #include "host/bridge/script_message.hpp"
 #include "plugin_api/json_value.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 namespace {
 
 std::string console_error_script(std::string_view message) {
-  return "console.error(" + json_value::quote(message) + ")";
+  return "console.error(" + plugin_api::json_value::quote(message) + ")";
 }
 
 HttpResponse body_refusal(platform::BodyFailure failure) {
@@ -25,7 +25,7 @@ HttpResponse body_refusal(platform::BodyFailure failure) {
 
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
                            std::unique_ptr<platform::RequestBody> body,
-                           std::shared_ptr<WebviewHandle> webview,
+                           std::shared_ptr<plugin_api::WebviewHandle> webview,
                            platform::SchemeResponder responder) {
   if (request.method == "OPTIONS") {
     HttpResponse response;
@@ -48,7 +48,7 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
     return;
   }
   auto admitted = dispatcher.admit(std::move(head->request), std::move(webview),
-                                   [responder](InvokeResponse response) {
+                                   [responder](plugin_api::InvokeResponse response) {
                                      responder.respond(scheme_reply(std::move(response)));
                                    });
   if (!admitted) return;
@@ -68,7 +68,7 @@ void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
 }
 
 void handle_script_message(const Dispatcher& dispatcher, std::string message,
-                           std::shared_ptr<WebviewHandle> webview) {
+                           std::shared_ptr<plugin_api::WebviewHandle> webview) {
   if (!webview) return;
   auto caller = message_caller(webview->main_frame(),
                                [&](const Url& url) { return dispatcher.is_local(url, *webview); });
@@ -89,9 +89,9 @@ void handle_script_message(const Dispatcher& dispatcher, std::string message,
   // from a worker goes through the loop. A page that is gone has no callback left to run.
   dispatcher.dispatch(
       std::move(*parsed), std::move(webview),
-      [page = std::move(page), callback, error](InvokeResponse response) {
+      [page = std::move(page), callback, error](plugin_api::InvokeResponse response) {
         (void)page->evaluate_script(fallback_reply_script(response, callback, error));
       });
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -9,7 +9,7 @@
 #include "platform/scheme.hpp"
 #include "plugin_api/webview_handle.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // The scheme and the script-message handler that carry calls from the page.
 inline constexpr std::string_view kIpcScheme = "ipc";
@@ -25,13 +25,13 @@ inline constexpr std::size_t kIpcBodyLimit = std::size_t{64} << 20;
 // dropped, and its responder then finishes it with a network error.
 void handle_scheme_request(const Dispatcher& dispatcher, HttpRequest request,
                            std::unique_ptr<platform::RequestBody> body,
-                           std::shared_ptr<WebviewHandle> webview,
+                           std::shared_ptr<plugin_api::WebviewHandle> webview,
                            platform::SchemeResponder responder);
 
 // A string message of the script-message handler "ipc". Messages for a web view
 // that is gone (null) are dropped; malformed ones, and those message_caller refuses, are
 // reported in the page's console.
 void handle_script_message(const Dispatcher& dispatcher, std::string message,
-                           std::shared_ptr<WebviewHandle> webview);
+                           std::shared_ptr<plugin_api::WebviewHandle> webview);
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -6,7 +6,7 @@
 #include "host/menu/role.hpp"
 #include "platform/mnemonic.hpp"
 
-namespace capsule::menu {
+namespace capsule::host::menu {
 namespace {
 
 using platform::kHelpMenuId;
@@ -95,4 +95,4 @@ Menu default_menu(const PackageInfoView& package, std::string_view system_app_na
   return menu;
 }
 
-}  // namespace capsule::menu
+}  // namespace capsule::host::menu

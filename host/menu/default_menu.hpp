@@ -6,7 +6,7 @@
 #include "messages/catalogue.hpp"
 #include "platform/menu.hpp"
 
-namespace capsule::menu {
+namespace capsule::host::menu {
 
 // What the default menu needs of the package information.
 struct PackageInfoView {
@@ -27,4 +27,4 @@ struct BundleInfoView {
 platform::Menu default_menu(const PackageInfoView& package, std::string_view system_app_name,
                             const BundleInfoView& bundle, const messages::Catalogue& words);
 
-}  // namespace capsule::menu
+}  // namespace capsule::host::menu

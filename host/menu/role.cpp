@@ -3,7 +3,7 @@
 #include "base/fatal.hpp"
 #include "platform/mnemonic.hpp"
 
-namespace capsule::menu {
+namespace capsule::host::menu {
 namespace {
 
 using messages::Message;
@@ -67,4 +67,4 @@ std::string role_title(Role role, std::string_view app_name, const messages::Cat
 
 std::optional<Shortcut> role_shortcut(Role role) { return entry(role).shortcut; }
 
-}  // namespace capsule::menu
+}  // namespace capsule::host::menu

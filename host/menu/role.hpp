@@ -7,7 +7,7 @@
 #include "messages/catalogue.hpp"
 #include "platform/menu.hpp"
 
-namespace capsule::menu {
+namespace capsule::host::menu {
 
 // The model's plain types are the platform's: the backends receive them as they are.
 using platform::AboutData;
@@ -24,4 +24,4 @@ std::string role_title(Role role, std::string_view app_name, const messages::Cat
 
 std::optional<Shortcut> role_shortcut(Role role);
 
-}  // namespace capsule::menu
+}  // namespace capsule::host::menu

@@ -87,8 +87,8 @@ std::string error_page(PageProblem problem, const messages::Catalogue& words,
   };
   const std::string seconds = retry_in ? std::to_string(retry_in->count()) : "";
   const std::string script =
-      bridge::with_source_url(embedded::error_page_js, "host/recovery/error_page.js");
-  return bridge::fill_template(
+      plugin_api::with_source_url(embedded::error_page_js, "host/recovery/error_page.js");
+  return plugin_api::fill_template(
       embedded::error_page_html,
       {{"lang", messages::language_tag(words.language())},
        {"product", escape_html(product)},
@@ -98,9 +98,9 @@ std::string error_page(PageProblem problem, const messages::Catalogue& words,
        {"retry_in", seconds},
        // The page fills in the seconds as they go down; the first, before its script runs.
        {"countdown", escape_html(words.text(Message::error_page_retrying))},
-       {"status", retry_in ? escape_html(words.text(Message::error_page_retrying,
-                                                    {{"seconds", seconds}}))
-                           : ""},
+       {"status",
+        retry_in ? escape_html(words.text(Message::error_page_retrying, {{"seconds", seconds}}))
+                 : ""},
        {"connecting", escape_html(words.text(Message::error_page_connecting))},
        {"style", embedded::error_page_css},
        {"script", script}});

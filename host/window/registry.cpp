@@ -34,7 +34,7 @@ std::shared_ptr<Webview> Registry::webview(const std::string& label) const {
   return it == webviews_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<bridge::WebviewHandle> Registry::find(const std::string& label) const {
+std::shared_ptr<plugin_api::WebviewHandle> Registry::find(const std::string& label) const {
   return webview(label);
 }
 

@@ -23,7 +23,7 @@ struct WindowRecord {
 // The application's windows and web views by label; a web view names the window that holds
 // it. Each table has its own mutex; the native objects may only be used on the main thread.
 // It is also the bridge's directory of live web views.
-class Registry final : public bridge::WebviewDirectory {
+class Registry final : public plugin_api::WebviewDirectory {
  public:
   bool has_webview(const std::string& label) const;
   bool has_window(const std::string& label) const;
@@ -33,7 +33,7 @@ class Registry final : public bridge::WebviewDirectory {
 
   std::shared_ptr<WindowRecord> window(const std::string& label) const;
   std::shared_ptr<Webview> webview(const std::string& label) const;
-  std::shared_ptr<bridge::WebviewHandle> find(const std::string& label) const override;
+  std::shared_ptr<plugin_api::WebviewHandle> find(const std::string& label) const override;
 
   // The label of the window that holds the web view.
   std::optional<std::string> window_of(const std::string& webview_label) const;

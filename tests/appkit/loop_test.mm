@@ -89,8 +89,8 @@ NSMenuItem* quit_item() {
 // (start-up's exit duties) runs. Should the process end early, the test program's exit guard
 // fails it.
 TEST(Loop, QuitFromTheMenuReturnsFromRun) {
-  application().set_menu(menu::default_menu({"云舟纪事", "1.0.0"}, "", {},
-                                            messages::Catalogue::of(messages::Language::english)));
+  application().set_menu(host::menu::default_menu(
+      {"云舟纪事", "1.0.0"}, "", {}, messages::Catalogue::of(messages::Language::english)));
   NSMenuItem* quit = quit_item();
   ASSERT_NE(quit, nil);
   CapsuleTerminationWitness* witness = [[CapsuleTerminationWitness alloc] init];

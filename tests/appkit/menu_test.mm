@@ -65,8 +65,8 @@ TEST(MenuConventions, ShortcutsBecomeKeyEquivalents) {
 
 TEST(Menu, TheRoleModelBecomesTheMainMenuWithStandardSelectors) {
   const platform::Menu model =
-      menu::default_menu({"云舟&纪事", "1.0.0"}, "Capsule Test", {std::nullopt, "© keplow"},
-                         messages::Catalogue::of(messages::Language::english));
+      host::menu::default_menu({"云舟&纪事", "1.0.0"}, "Capsule Test", {std::nullopt, "© keplow"},
+                               messages::Catalogue::of(messages::Language::english));
   application().set_menu(model);
   NSMenu* main_menu = [NSApp mainMenu];
   ASSERT_EQ([main_menu numberOfItems], static_cast<NSInteger>(model.submenus.size()));
@@ -147,9 +147,9 @@ NSEvent* key_down(NSString* characters, NSUInteger modifiers) {
 }
 
 TEST(Menu, TheKeysOfQuitAndCloseWindowAreTheWaysOut) {
-  application().set_menu(menu::default_menu({"云舟纪事", "1.0.0"}, "Capsule Test",
-                                            {std::nullopt, std::nullopt},
-                                            messages::Catalogue::of(messages::Language::english)));
+  application().set_menu(
+      host::menu::default_menu({"云舟纪事", "1.0.0"}, "Capsule Test", {std::nullopt, std::nullopt},
+                               messages::Catalogue::of(messages::Language::english)));
   const NSUInteger command = NSCommandKeyMask;
   struct Case {
     NSString* characters;

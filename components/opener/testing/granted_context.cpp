@@ -7,7 +7,7 @@
 #include "base/fatal.hpp"
 #include "config/permissions/compiled_catalogue.hpp"
 
-namespace capsule::opener::testing {
+namespace capsule::components::opener::testing {
 
 namespace {
 
@@ -19,26 +19,26 @@ Glob glob(std::string_view pattern) {
   return std::move(*compiled);
 }
 
-acl::ScopeValue entry(const char* key, const char* pattern) {
-  return acl::ScopeValue::object({{key, pattern}});
+config::permissions::ScopeValue entry(const char* key, const char* pattern) {
+  return config::permissions::ScopeValue::object({{key, pattern}});
 }
 
 }  // namespace
 
-acl::PermissionSet granted_permission_set(std::string_view page_pattern) {
-  auto context = acl::RemoteContext::parse(page_pattern);
+config::permissions::PermissionSet granted_permission_set(std::string_view page_pattern) {
+  auto context = config::permissions::RemoteContext::parse(page_pattern);
   if (!context) {
     fatal(fmt::format("bad page pattern {}: {}", page_pattern, context.error().message));
   }
   const auto grant = [&](std::optional<std::uint64_t> scope) {
-    return acl::Grant{scope, {glob("main")}, {}, *context};
+    return config::permissions::Grant{scope, {glob("main")}, {}, *context};
   };
 
-  acl::PermissionTables tables;
+  config::permissions::PermissionTables tables;
   tables.allowed["plugin:opener|open_url"] = {grant(kOpenScope)};
   tables.allowed["plugin:opener|open_path"] = {grant(kOpenScope)};
   tables.allowed["plugin:opener|reveal_item_in_dir"] = {grant(kOpenScope)};
-  acl::ScopeValue with_firefox = entry("url", "https://apps.example/*");
+  config::permissions::ScopeValue with_firefox = entry("url", "https://apps.example/*");
   with_firefox["app"] = "firefox";
   tables.command_scopes[kOpenScope].allow = {entry("url", "https://allowed.example/*"),
                                              std::move(with_firefox),
@@ -46,7 +46,8 @@ acl::PermissionSet granted_permission_set(std::string_view page_pattern) {
   tables.command_scopes[kOpenScope].deny = {entry("url", "https://allowed.example/private/*")};
   tables.global_scopes["opener"].allow = {entry("url", "mailto:*")};
 
-  auto set = acl::PermissionSet::build(acl::compiled_catalogue(), std::move(tables));
+  auto set = config::permissions::PermissionSet::build(config::permissions::compiled_catalogue(),
+                                                       std::move(tables));
   if (!set) fatal(set.error().message);
   return std::move(*set);
 }
@@ -60,4 +61,4 @@ config::AppContext opener_granted_context() {
   return context;
 }
 
-}  // namespace capsule::opener::testing
+}  // namespace capsule::components::opener::testing

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-namespace capsule::opener::testing {
+namespace capsule::components::opener::testing {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::shared_ptr<SystemOpener> make_recording_opener(std::filesystem::path log) {
   return std::make_shared<RecordingOpener>(std::move(log));
 }
 
-}  // namespace capsule::opener::testing
+}  // namespace capsule::components::opener::testing

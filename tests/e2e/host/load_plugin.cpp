@@ -8,8 +8,8 @@ namespace capsule::testing {
 
 namespace {
 
-using bridge::ResponseBody;
 using nlohmann::json;
+using plugin_api::ResponseBody;
 
 // A JSON text of `size` bytes that names the message's index; longer when `size` is too
 // small for that.
@@ -33,42 +33,42 @@ bool LoadPlugin::handles(std::string_view command) const {
          command == "storm";
 }
 
-Result<void> LoadPlugin::initialise(bridge::PluginContext& context) {
+Result<void> LoadPlugin::initialise(plugin_api::PluginContext& context) {
   events_ = &context.events;
   queue_ = context.channel_data;
   return {};
 }
 
-void LoadPlugin::invoke(bridge::InvokeCall call) {
+void LoadPlugin::invoke(plugin_api::InvokeCall call) {
   if (call.command == "probe") {
     hits_.fetch_add(1);
     // Echoed where the check left it: the bridge's reading and writing are what the payload
     // bench measures.
-    const bridge::CommandArgs args = call.args();
+    const plugin_api::CommandArgs args = call.args();
     auto value = args.optional_value("value");
-    call.reply(value ? bridge::ok_response(value->value_or(bridge::JsonView::null()))
-                     : bridge::error_response(value.error().message));
+    call.reply(value ? plugin_api::ok_response(value->value_or(plugin_api::JsonView::null()))
+                     : plugin_api::error_response(value.error().message));
     return;
   }
   if (call.command == "hits") {
-    call.reply(bridge::ok_response(hits_.load()));
+    call.reply(plugin_api::ok_response(hits_.load()));
     return;
   }
-  bridge::InvokeResponse response = call.command == "stream"  ? stream(call)
-                                    : call.command == "storm" ? storm(call)
-                                                              : leftovers();
+  plugin_api::InvokeResponse response = call.command == "stream"  ? stream(call)
+                                        : call.command == "storm" ? storm(call)
+                                                                  : leftovers();
   call.reply(std::move(response));
 }
 
-bridge::InvokeResponse LoadPlugin::stream(const bridge::InvokeCall& call) {
-  const bridge::CommandArgs args = call.args();
+plugin_api::InvokeResponse LoadPlugin::stream(const plugin_api::InvokeCall& call) {
+  const plugin_api::CommandArgs args = call.args();
   auto channel_value = args.value("channel");
-  if (!channel_value) return bridge::error_response(channel_value.error().message);
+  if (!channel_value) return plugin_api::error_response(channel_value.error().message);
   auto messages = args.required<json>("messages");
-  if (!messages) return bridge::error_response(messages.error().message);
-  if (!messages->is_array()) return bridge::error_response("messages must be an array");
-  auto channel = bridge::Channel::from_argument(*channel_value, call.webview, queue_);
-  if (!channel) return bridge::error_response(channel.error().message);
+  if (!messages) return plugin_api::error_response(messages.error().message);
+  if (!messages->is_array()) return plugin_api::error_response("messages must be an array");
+  auto channel = host::bridge::Channel::from_argument(*channel_value, call.webview, queue_);
+  if (!channel) return plugin_api::error_response(channel.error().message);
 
   std::lock_guard lock(stream_mutex_);
   stream_before_ = queue_->push(ResponseBody::json_text("null"));
@@ -80,36 +80,36 @@ bridge::InvokeResponse LoadPlugin::stream(const bridge::InvokeCall& call) {
     auto body = raw ? ResponseBody::raw(raw_message(index, size))
                     : ResponseBody::json_text(json_message(index, size));
     if (auto sent = channel->send(std::move(body)); !sent) {
-      return bridge::error_response(sent.error().message);
+      return plugin_api::error_response(sent.error().message);
     }
     ++index;
   }
   stream_after_ = queue_->push(ResponseBody::json_text("null"));
   (void)queue_->take(stream_after_);
-  return bridge::ok_response(index);
+  return plugin_api::ok_response(index);
 }
 
-bridge::InvokeResponse LoadPlugin::leftovers() {
+plugin_api::InvokeResponse LoadPlugin::leftovers() {
   std::lock_guard lock(stream_mutex_);
   std::uint64_t waiting = 0;
   for (std::uint32_t id = stream_before_ + 1; id < stream_after_; ++id) {
     if (queue_->take(id)) ++waiting;
   }
-  return bridge::ok_response(waiting);
+  return plugin_api::ok_response(waiting);
 }
 
-bridge::InvokeResponse LoadPlugin::storm(const bridge::InvokeCall& call) {
-  const bridge::CommandArgs args = call.args();
+plugin_api::InvokeResponse LoadPlugin::storm(const plugin_api::InvokeCall& call) {
+  const plugin_api::CommandArgs args = call.args();
   auto event = args.required<std::string>("event");
-  if (!event) return bridge::error_response(event.error().message);
+  if (!event) return plugin_api::error_response(event.error().message);
   auto count = args.required<std::uint32_t>("count");
-  if (!count) return bridge::error_response(count.error().message);
+  if (!count) return plugin_api::error_response(count.error().message);
   for (std::uint32_t i = 0; i < *count; ++i) {
     if (auto emitted = events_->emit(*event, json{{"i", i}}); !emitted) {
-      return bridge::error_response(emitted.error().message);
+      return plugin_api::error_response(emitted.error().message);
     }
   }
-  return bridge::ok_response(*count);
+  return plugin_api::ok_response(*count);
 }
 
 }  // namespace capsule::testing

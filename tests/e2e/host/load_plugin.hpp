@@ -22,20 +22,20 @@ namespace capsule::testing {
 //   leftovers            how many bodies of the last stream still wait in the channel data
 //                        queue (taking them)
 //   storm {event, count} emits the event count times with payload {"i": i}
-class LoadPlugin final : public bridge::Plugin {
+class LoadPlugin final : public plugin_api::Plugin {
  public:
   std::string_view name() const override { return "load"; }
   bool handles(std::string_view command) const override;
-  void invoke(bridge::InvokeCall call) override;
-  Result<void> initialise(bridge::PluginContext& context) override;
+  void invoke(plugin_api::InvokeCall call) override;
+  Result<void> initialise(plugin_api::PluginContext& context) override;
 
  private:
-  bridge::InvokeResponse stream(const bridge::InvokeCall& call);
-  bridge::InvokeResponse leftovers();
-  bridge::InvokeResponse storm(const bridge::InvokeCall& call);
+  plugin_api::InvokeResponse stream(const plugin_api::InvokeCall& call);
+  plugin_api::InvokeResponse leftovers();
+  plugin_api::InvokeResponse storm(const plugin_api::InvokeCall& call);
 
-  bridge::Events* events_ = nullptr;
-  std::shared_ptr<bridge::ChannelDataQueue> queue_;
+  host::bridge::Events* events_ = nullptr;
+  std::shared_ptr<host::bridge::ChannelDataQueue> queue_;
   std::atomic<std::uint64_t> hits_{0};
   std::mutex stream_mutex_;
   // Data ids strictly between these two were the last stream's (the queue's ids are sequential).

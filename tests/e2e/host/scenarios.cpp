@@ -52,14 +52,15 @@ config::AppContext two_windows() {
 // The compiled-in context, with `commands` granted to the test service's pages in the main
 // web view, which the compiled-in set never allows.
 config::AppContext granted_to_the_test_service(std::initializer_list<const char*> commands) {
-  auto page = acl::RemoteContext::parse("http://127.0.0.1:47615/*");
+  auto page = config::permissions::RemoteContext::parse("http://127.0.0.1:47615/*");
   auto main = Glob::compile("main");
   if (!page || !main) fatal("the test's grant does not parse");
-  acl::PermissionTables tables;
+  config::permissions::PermissionTables tables;
   for (const char* command : commands) {
-    tables.allowed[command] = {acl::Grant{std::nullopt, {}, {*main}, *page}};
+    tables.allowed[command] = {config::permissions::Grant{std::nullopt, {}, {*main}, *page}};
   }
-  auto permissions = acl::PermissionSet::build(acl::compiled_catalogue(), std::move(tables));
+  auto permissions = config::permissions::PermissionSet::build(
+      config::permissions::compiled_catalogue(), std::move(tables));
   if (!permissions) {
     fatal("the test's permission set is inconsistent: " + permissions.error().message);
   }
@@ -72,8 +73,8 @@ config::AppContext granted_to_the_test_service(std::initializer_list<const char*
 StartupParts opener_granted() {
   const char* log = std::getenv("CAPSULE_TEST_OPENER_LOG");
   if (log == nullptr || *log == '\0') fatal("CAPSULE_TEST_OPENER_LOG is not set");
-  StartupParts parts = with_context(opener::testing::opener_granted_context);
-  parts.system_opener = opener::testing::make_recording_opener(log);
+  StartupParts parts = with_context(components::opener::testing::opener_granted_context);
+  parts.system_opener = components::opener::testing::make_recording_opener(log);
   return parts;
 }
 
@@ -111,7 +112,8 @@ const std::vector<Scenario>& scenarios() {
       {"two-windows", [] { return with_context(two_windows); }},
       {"opener-granted", opener_granted},
       // The same grants, opening through the desktop.
-      {"opener-desktop", [] { return with_context(opener::testing::opener_granted_context); }},
+      {"opener-desktop",
+       [] { return with_context(components::opener::testing::opener_granted_context); }},
       {"events-granted", [] { return with_context(events_granted); }},
       {"load", load_parts},
       {"own-key", own_key_parts},

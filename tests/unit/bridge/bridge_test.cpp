@@ -13,7 +13,7 @@
 #include "tests/unit/bridge/dispatch_fixture.hpp"
 #include "tests/unit/bridge/fake_scheme_request.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 using nlohmann::json;
@@ -25,17 +25,17 @@ BridgeOptions options() {
   return out;
 }
 
-class InitialisedPlugin final : public Plugin {
+class InitialisedPlugin final : public plugin_api::Plugin {
  public:
   explicit InitialisedPlugin(std::string name, bool fails = false)
       : name_(std::move(name)), fails_(fails) {}
   std::string_view name() const override { return name_; }
   bool handles(std::string_view) const override { return false; }
-  void invoke(InvokeCall) override {}
-  bool allows_navigation(const WebviewHandle&, const Url& url) const override {
+  void invoke(plugin_api::InvokeCall) override {}
+  bool allows_navigation(const plugin_api::WebviewHandle&, const Url& url) const override {
     return url.host != "blocked.example";
   }
-  Result<void> initialise(PluginContext&) override {
+  Result<void> initialise(plugin_api::PluginContext&) override {
     initialised = true;
     if (fails_) return make_error("no");
     return {};
@@ -61,8 +61,8 @@ HttpRequest listen_request() {
 }
 
 TEST(Bridge, ComponentScriptsFollowRegistrationOrder) {
-  const acl::PermissionGate gate(acl::compiled_permission_set());
-  fakes::FakeDirectory directory;
+  const config::permissions::PermissionGate gate(config::permissions::compiled_permission_set());
+  plugin_api::fakes::FakeDirectory directory;
   Bridge bridge(gate, directory, options());
   ASSERT_TRUE(bridge.add_plugin(std::make_unique<fakes::ProbePlugin>()).ok());
   ASSERT_TRUE(bridge.add_builtin_plugins().ok());
@@ -78,8 +78,8 @@ TEST(Bridge, ComponentScriptsFollowRegistrationOrder) {
 }
 
 TEST(Bridge, InitialisesPluginsInOrderAndAsksThemAboutNavigation) {
-  const acl::PermissionGate gate(acl::compiled_permission_set());
-  fakes::FakeDirectory directory;
+  const config::permissions::PermissionGate gate(config::permissions::compiled_permission_set());
+  plugin_api::fakes::FakeDirectory directory;
   Bridge bridge(gate, directory, options());
   auto first = std::make_unique<InitialisedPlugin>("first");
   auto second = std::make_unique<InitialisedPlugin>("second", true);
@@ -95,14 +95,14 @@ TEST(Bridge, InitialisesPluginsInOrderAndAsksThemAboutNavigation) {
   EXPECT_TRUE(first_seen->initialised);
   EXPECT_FALSE(third_seen->initialised);
 
-  const fakes::FakeWebview webview;
+  const plugin_api::fakes::FakeWebview webview;
   EXPECT_TRUE(bridge.allows_navigation(webview, *parse_url("https://any.example/")));
   EXPECT_FALSE(bridge.allows_navigation(webview, *parse_url("https://blocked.example/")));
 }
 
 TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
-  const acl::PermissionGate gate(fakes::granting({"plugin:event|listen"}));
-  fakes::FakeDirectory directory;
+  const config::permissions::PermissionGate gate(fakes::granting({"plugin:event|listen"}));
+  plugin_api::fakes::FakeDirectory directory;
   const auto webview = directory.add("main", "main");
   Bridge bridge(gate, directory, options());
   ASSERT_TRUE(bridge.add_builtin_plugins().ok());
@@ -123,11 +123,11 @@ TEST(Bridge, AdmittedCommandsRunOnTheWorkerPoolAndAnswerTheScheme) {
 
 // A command that keeps its call and answers later, from a thread of its own, with a view of
 // the call's argument.
-class LaterPlugin final : public Plugin {
+class LaterPlugin final : public plugin_api::Plugin {
  public:
   std::string_view name() const override { return "later"; }
   bool handles(std::string_view) const override { return true; }
-  void invoke(InvokeCall call) override {
+  void invoke(plugin_api::InvokeCall call) override {
     std::lock_guard lock(mutex_);
     kept_.push_back(std::move(call));
     if (kept_.size() == 2) kept.set_value();
@@ -136,7 +136,8 @@ class LaterPlugin final : public Plugin {
   void answer_from_another_thread() {
     std::thread([this] {
       std::lock_guard lock(mutex_);
-      for (InvokeCall& call : kept_) call.reply(ok_response(*call.args().value("value")));
+      for (plugin_api::InvokeCall& call : kept_)
+        call.reply(plugin_api::ok_response(*call.args().value("value")));
       kept_.clear();
     }).join();
   }
@@ -145,12 +146,12 @@ class LaterPlugin final : public Plugin {
 
  private:
   std::mutex mutex_;
-  std::vector<InvokeCall> kept_;
+  std::vector<plugin_api::InvokeCall> kept_;
 };
 
 TEST(Bridge, APluginThatAnswersLaterKeepsItsCallsDocument) {
-  const acl::PermissionGate gate(fakes::granting({"plugin:later|echo"}));
-  fakes::FakeDirectory directory;
+  const config::permissions::PermissionGate gate(fakes::granting({"plugin:later|echo"}));
+  plugin_api::fakes::FakeDirectory directory;
   const auto webview = directory.add("main", "main");
   auto later = std::make_unique<LaterPlugin>();
   LaterPlugin* plugin = later.get();
@@ -182,7 +183,7 @@ TEST(Bridge, APluginThatAnswersLaterKeepsItsCallsDocument) {
 
 // A command that holds its worker until the test lets it go; it touches nothing of the plugin
 // once held, since the bridge may be gone by then.
-class HoldingPlugin final : public Plugin {
+class HoldingPlugin final : public plugin_api::Plugin {
  public:
   struct Hold {
     std::promise<void> started;
@@ -192,11 +193,11 @@ class HoldingPlugin final : public Plugin {
   explicit HoldingPlugin(std::shared_ptr<Hold> hold) : hold_(std::move(hold)) {}
   std::string_view name() const override { return "hold"; }
   bool handles(std::string_view) const override { return true; }
-  void invoke(InvokeCall call) override {
+  void invoke(plugin_api::InvokeCall call) override {
     const std::shared_ptr<Hold> hold = hold_;
     hold->started.set_value();
     hold->release.get_future().wait();
-    call.reply(ok_response(nullptr));
+    call.reply(plugin_api::ok_response(nullptr));
     hold->answered.set_value();
   }
 
@@ -205,8 +206,8 @@ class HoldingPlugin final : public Plugin {
 };
 
 TEST(Bridge, QuittingWaitsABoundedTimeForACommandThatHangs) {
-  const acl::PermissionGate gate(fakes::granting({"plugin:hold|on"}));
-  fakes::FakeDirectory directory;
+  const config::permissions::PermissionGate gate(fakes::granting({"plugin:hold|on"}));
+  plugin_api::fakes::FakeDirectory directory;
   const auto webview = directory.add("main", "main");
   auto hold = std::make_shared<HoldingPlugin::Hold>();
   {
@@ -226,8 +227,8 @@ TEST(Bridge, QuittingWaitsABoundedTimeForACommandThatHangs) {
 }
 
 TEST(Bridge, ListensRacingOnThePoolGetDistinctIds) {
-  const acl::PermissionGate gate(fakes::granting({"plugin:event|listen"}));
-  fakes::FakeDirectory directory;
+  const config::permissions::PermissionGate gate(fakes::granting({"plugin:event|listen"}));
+  plugin_api::fakes::FakeDirectory directory;
   const auto webview = directory.add("main", "main");
   BridgeOptions racing = options();
   racing.worker_threads = 4;
@@ -258,8 +259,8 @@ TEST(Bridge, ListensRacingOnThePoolGetDistinctIds) {
 }
 
 TEST(Bridge, MakesItsOwnKeyWhenNoneIsGiven) {
-  const acl::PermissionGate gate(acl::compiled_permission_set());
-  fakes::FakeDirectory directory;
+  const config::permissions::PermissionGate gate(config::permissions::compiled_permission_set());
+  plugin_api::fakes::FakeDirectory directory;
   BridgeOptions own = options();
   own.invoke_key.clear();
   Bridge first(gate, directory, own);
@@ -274,4 +275,4 @@ TEST(Bridge, MakesItsOwnKeyWhenNoneIsGiven) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -5,10 +5,10 @@
 #include "host/bridge/event_target.hpp"
 #include "tests/unit/bridge/json_body.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 namespace {
 
-using fakes::json_body;
+using host::bridge::fakes::json_body;
 using nlohmann::json;
 
 TEST(CommandArgs, ReadsTopLevelKeysByType) {
@@ -20,7 +20,8 @@ TEST(CommandArgs, ReadsTopLevelKeysByType) {
   const CommandArgs args("listen", body);
   EXPECT_EQ(*args.required<std::string>("event"), "e");
   EXPECT_EQ(*args.required<std::uint32_t>("handler"), 7u);
-  EXPECT_EQ(*args.required<EventTarget>("target"), EventTarget::window("main"));
+  EXPECT_EQ(*args.required<host::bridge::EventTarget>("target"),
+            host::bridge::EventTarget::window("main"));
   EXPECT_FALSE(args.optional<json>("payload")->has_value());
   EXPECT_FALSE(args.optional<json>("absent")->has_value());
   EXPECT_FALSE(args.optional_value("payload")->has_value());
@@ -66,4 +67,4 @@ TEST(CommandArgs, APayloadThatIsNotAnObjectHasNoKeys) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

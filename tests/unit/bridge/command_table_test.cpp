@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
-constexpr Command<int> kTable[] = {{"open_url", 1}, {"open", 2}, {"emit_to", 3}};
+constexpr plugin_api::Command<int> kTable[] = {{"open_url", 1}, {"open", 2}, {"emit_to", 3}};
 
 TEST(CommandTable, FindsExactNamesOnly) {
   const std::pair<std::string_view, std::optional<int>> cases[] = {
@@ -15,15 +15,15 @@ TEST(CommandTable, FindsExactNamesOnly) {
       {"emit", std::nullopt}, {"plugin:opener|open_url", std::nullopt},
   };
   for (const auto& [name, handler] : cases) {
-    const int* found = find_command(kTable, name);
+    const int* found = plugin_api::find_command(kTable, name);
     EXPECT_EQ(found ? std::optional<int>(*found) : std::nullopt, handler) << name;
   }
 }
 
 TEST(CommandTable, NotFoundNamesTheCommandAsCalled) {
-  EXPECT_EQ(command_not_found("greet"), "Command greet not found");
-  EXPECT_EQ(command_not_found(""), "Command  not found");
+  EXPECT_EQ(plugin_api::command_not_found("greet"), "Command greet not found");
+  EXPECT_EQ(plugin_api::command_not_found(""), "Command  not found");
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

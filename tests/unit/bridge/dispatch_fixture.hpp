@@ -16,22 +16,23 @@
 #include "tests/unit/bridge/fake_webview.hpp"
 #include "tests/unit/bridge/json_body.hpp"
 
-namespace capsule::bridge::fakes {
+namespace capsule::host::bridge::fakes {
 
 inline constexpr const char* kKey = "Key.Of-Twenty:Chars!";
 
 // A component like the opener: handles "run", records what it was given.
-class ProbePlugin final : public Plugin {
+class ProbePlugin final : public plugin_api::Plugin {
  public:
   std::string_view name() const override { return "probe"; }
   std::optional<std::string> page_script() const override { return "probe script"; }
   bool handles(std::string_view command) const override { return command == "run"; }
-  void invoke(InvokeCall call) override {
+  void invoke(plugin_api::InvokeCall call) override {
     grants_seen = call.grants.size();
     headers_seen = call.request.headers;
-    const auto* json = std::get_if<JsonDocument>(&call.request.body);
-    body_seen = json ? json->value().to_json() : std::get<RawBody>(call.request.body).bytes;
-    call.reply(ok_response("ran"));
+    const auto* json = std::get_if<plugin_api::JsonDocument>(&call.request.body);
+    body_seen =
+        json ? json->value().to_json() : std::get<plugin_api::RawBody>(call.request.body).bytes;
+    call.reply(plugin_api::ok_response("ran"));
   }
 
   std::optional<std::size_t> grants_seen;
@@ -41,24 +42,28 @@ class ProbePlugin final : public Plugin {
 };
 
 // Grants `commands` to every window "main", local or remote.
-inline acl::PermissionSet granting(std::initializer_list<const char*> commands,
-                                   bool app_manifest = false) {
-  acl::PermissionTables tables;
+inline config::permissions::PermissionSet granting(std::initializer_list<const char*> commands,
+                                                   bool app_manifest = false) {
+  config::permissions::PermissionTables tables;
   for (const char* command : commands) {
-    acl::Grant local{std::nullopt, {*Glob::compile("main")}, {}, acl::LocalContext{}};
-    acl::Grant remote{
-        std::nullopt, {*Glob::compile("main")}, {}, *acl::RemoteContext::parse("https://*")};
+    config::permissions::Grant local{
+        std::nullopt, {*Glob::compile("main")}, {}, config::permissions::LocalContext{}};
+    config::permissions::Grant remote{std::nullopt,
+                                      {*Glob::compile("main")},
+                                      {},
+                                      *config::permissions::RemoteContext::parse("https://*")};
     tables.allowed[command] = {std::move(local), std::move(remote)};
   }
   tables.app_manifest = app_manifest;
-  auto set = acl::PermissionSet::build({}, std::move(tables));
+  auto set = config::permissions::PermissionSet::build({}, std::move(tables));
   EXPECT_TRUE(set.ok()) << set.error().message;
   return std::move(*set);
 }
 
-inline InvokeRequest request(std::string cmd, const nlohmann::json& body = nlohmann::json::object(),
-                             std::string origin = "https://capsule.example") {
-  InvokeRequest out;
+inline plugin_api::InvokeRequest request(std::string cmd,
+                                         const nlohmann::json& body = nlohmann::json::object(),
+                                         std::string origin = "https://capsule.example") {
+  plugin_api::InvokeRequest out;
   out.cmd = std::move(cmd);
   out.callback = 1;
   out.error = 2;
@@ -72,7 +77,8 @@ inline InvokeRequest request(std::string cmd, const nlohmann::json& body = nlohm
 // dispatcher that runs admitted commands inline.
 class DispatchFixture : public ::testing::Test {
  protected:
-  explicit DispatchFixture(acl::PermissionSet set = acl::compiled_permission_set())
+  explicit DispatchFixture(
+      config::permissions::PermissionSet set = config::permissions::compiled_permission_set())
       : gate_(std::move(set)) {
     auto probe = std::make_unique<ProbePlugin>();
     probe_ = probe.get();
@@ -83,31 +89,32 @@ class DispatchFixture : public ::testing::Test {
   }
 
   // The reply, or nothing when the dispatcher dropped it.
-  std::optional<InvokeResponse> call(InvokeRequest request) {
-    std::optional<InvokeResponse> reply;
-    dispatcher_.dispatch(std::move(request), webview_,
-                         [&reply](InvokeResponse response) { reply = std::move(response); });
+  std::optional<plugin_api::InvokeResponse> call(plugin_api::InvokeRequest request) {
+    std::optional<plugin_api::InvokeResponse> reply;
+    dispatcher_.dispatch(
+        std::move(request), webview_,
+        [&reply](plugin_api::InvokeResponse response) { reply = std::move(response); });
     return reply;
   }
 
-  static std::string error_of(const std::optional<InvokeResponse>& reply) {
-    if (!reply || !std::holds_alternative<InvokeError>(*reply)) return "<no error>";
-    return nlohmann::json::parse(std::get<InvokeError>(*reply).json).get<std::string>();
+  static std::string error_of(const std::optional<plugin_api::InvokeResponse>& reply) {
+    if (!reply || !std::holds_alternative<plugin_api::InvokeError>(*reply)) return "<no error>";
+    return nlohmann::json::parse(std::get<plugin_api::InvokeError>(*reply).json).get<std::string>();
   }
-  static std::string ok_json_of(const std::optional<InvokeResponse>& reply) {
-    if (!reply || !std::holds_alternative<ResponseBody>(*reply)) return "<no success>";
-    return std::get<ResponseBody>(*reply).data;
+  static std::string ok_json_of(const std::optional<plugin_api::InvokeResponse>& reply) {
+    if (!reply || !std::holds_alternative<plugin_api::ResponseBody>(*reply)) return "<no success>";
+    return std::get<plugin_api::ResponseBody>(*reply).data;
   }
 
-  FakeDirectory directory_;
-  std::shared_ptr<FakeWebview> webview_ = directory_.add("main", "main");
+  plugin_api::fakes::FakeDirectory directory_;
+  std::shared_ptr<plugin_api::fakes::FakeWebview> webview_ = directory_.add("main", "main");
   Events events_{directory_};
   std::shared_ptr<ChannelDataQueue> queue_ = std::make_shared<ChannelDataQueue>();
   PluginRegistry plugins_;
   ProbePlugin* probe_ = nullptr;
-  acl::PermissionGate gate_;
+  config::permissions::PermissionGate gate_;
   Dispatcher dispatcher_{kKey, gate_, plugins_, *parse_url("shell://localhost"),
                          [](std::function<void()> task) { task(); }};
 };
 
-}  // namespace capsule::bridge::fakes
+}  // namespace capsule::host::bridge::fakes

@@ -7,7 +7,7 @@
 #include "tests/unit/bridge/dispatch_fixture.hpp"
 #include "tests/unit/bridge/listener_lookup.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 using fakes::DispatchFixture;
@@ -97,17 +97,17 @@ TEST_F(CompiledSetDispatch, RefusesEveryPluginCommandButTheChannelFetch) {
 }
 
 TEST_F(CompiledSetDispatch, TheChannelFetchPassesAndAnswersOnce) {
-  const std::uint32_t raw = queue_->push(ResponseBody::raw("bytes"));
-  const std::uint32_t text = queue_->push(ResponseBody::json_text(R"({"big":true})"));
+  const std::uint32_t raw = queue_->push(plugin_api::ResponseBody::raw("bytes"));
+  const std::uint32_t text = queue_->push(plugin_api::ResponseBody::json_text(R"({"big":true})"));
   const auto fetch = [&](std::optional<std::string> id) {
-    InvokeRequest r = request("plugin:__SHELL_CHANNEL__|fetch", nullptr);
+    plugin_api::InvokeRequest r = request("plugin:__SHELL_CHANNEL__|fetch", nullptr);
     if (id) r.headers.add("Shell-Channel-Id", *id);
     return call(std::move(r));
   };
 
   const auto first = fetch(std::to_string(raw));
-  ASSERT_TRUE(first && std::holds_alternative<ResponseBody>(*first));
-  EXPECT_EQ(std::get<ResponseBody>(*first), ResponseBody::raw("bytes"));
+  ASSERT_TRUE(first && std::holds_alternative<plugin_api::ResponseBody>(*first));
+  EXPECT_EQ(std::get<plugin_api::ResponseBody>(*first), plugin_api::ResponseBody::raw("bytes"));
   EXPECT_EQ(error_of(fetch(std::to_string(raw))), "data not found");
   EXPECT_EQ(ok_json_of(fetch("+" + std::to_string(text))), R"({"big":true})");
   EXPECT_EQ(error_of(fetch("99")), "data not found");
@@ -119,7 +119,7 @@ TEST_F(CompiledSetDispatch, TheChannelFetchPassesAndAnswersOnce) {
 TEST_F(CompiledSetDispatch, AWrongInvokeKeyGetsNoReplyAndARateLimitedLineOnStandardError) {
   bool first = true;
   for (const char* key : {"Key.Of-Twenty:Chars?", "", "Key.Of-Twenty:Chars!!"}) {
-    InvokeRequest r = request("greet");
+    plugin_api::InvokeRequest r = request("greet");
     r.invoke_key = key;
     ::testing::internal::CaptureStderr();
     const auto reply = call(std::move(r));
@@ -147,7 +147,7 @@ class GrantingDispatch : public DispatchFixture {
 };
 
 TEST_F(GrantingDispatch, AdmittedCallsReachTheirPluginWithTheGrants) {
-  InvokeRequest r = request("plugin:probe|run");
+  plugin_api::InvokeRequest r = request("plugin:probe|run");
   r.headers.add("X-Extra", "yes");
   EXPECT_EQ(ok_json_of(call(std::move(r))), R"("ran")");
   EXPECT_EQ(probe_->grants_seen, 1u);
@@ -168,10 +168,11 @@ TEST_F(GrantingDispatch, GrantsNameTheirWindowAndOrigin) {
   // Granted to window "main" and to https pages only.
   EXPECT_EQ(error_of(call(request("plugin:probe|run", json::object(), "http://capsule.example"))),
             "Command plugin:probe|run not allowed by ACL");
-  auto other = std::make_shared<fakes::FakeWebview>("main", "other");
-  std::optional<InvokeResponse> reply;
-  dispatcher_.dispatch(request("plugin:probe|run"), other,
-                       [&reply](InvokeResponse response) { reply = std::move(response); });
+  auto other = std::make_shared<plugin_api::fakes::FakeWebview>("main", "other");
+  std::optional<plugin_api::InvokeResponse> reply;
+  dispatcher_.dispatch(
+      request("plugin:probe|run"), other,
+      [&reply](plugin_api::InvokeResponse response) { reply = std::move(response); });
   EXPECT_EQ(error_of(reply), "Command plugin:probe|run not allowed by ACL");
 }
 
@@ -213,8 +214,8 @@ TEST_F(GrantingDispatch, ListenFailuresRegisterNothing) {
 }
 
 TEST_F(GrantingDispatch, RawPayloadsCannotCarryKeyedArguments) {
-  InvokeRequest r = request("plugin:event|emit");
-  r.body = RawBody{"\x01"};
+  plugin_api::InvokeRequest r = request("plugin:event|emit");
+  r.body = plugin_api::RawBody{"\x01"};
   EXPECT_EQ(error_of(call(std::move(r))),
             "command emit expected a value for key event but the IPC call used a bytes payload");
 }
@@ -223,8 +224,8 @@ TEST_F(GrantingDispatch, APluginSeesTheBodyItsCallCarried) {
   EXPECT_EQ(ok_json_of(call(request("plugin:probe|run", {{"b", {1, "two"}}, {"a", nullptr}}))),
             "\"ran\"");
   EXPECT_EQ(probe_->body_seen, R"({"a":null,"b":[1,"two"]})");
-  InvokeRequest raw = request("plugin:probe|run");
-  raw.body = RawBody{std::string("\0\xFF", 2)};
+  plugin_api::InvokeRequest raw = request("plugin:probe|run");
+  raw.body = plugin_api::RawBody{std::string("\0\xFF", 2)};
   EXPECT_EQ(ok_json_of(call(std::move(raw))), "\"ran\"");
   EXPECT_EQ(probe_->body_seen, std::string("\0\xFF", 2));
 }
@@ -232,8 +233,8 @@ TEST_F(GrantingDispatch, APluginSeesTheBodyItsCallCarried) {
 // The verdict comes from the head: a refused call comes back answered, an admitted one comes
 // back to be run once its body is there.
 TEST_F(GrantingDispatch, TheVerdictComesBeforeTheBody) {
-  std::optional<InvokeResponse> reply;
-  const auto keep = [&reply](InvokeResponse response) { reply = std::move(response); };
+  std::optional<plugin_api::InvokeResponse> reply;
+  const auto keep = [&reply](plugin_api::InvokeResponse response) { reply = std::move(response); };
   EXPECT_FALSE(dispatcher_.admit(request("plugin:opener|open_url"), webview_, keep));
   EXPECT_EQ(error_of(reply), "Command plugin:opener|open_url not allowed by ACL");
   reply.reset();
@@ -258,4 +259,4 @@ TEST_F(ManifestDispatch, ApplicationCommandsAreJudgedWhenTheSetHasAManifest) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

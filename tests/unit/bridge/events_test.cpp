@@ -8,7 +8,7 @@
 #include "tests/unit/bridge/json_body.hpp"
 #include "tests/unit/bridge/listener_lookup.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 using nlohmann::json;
@@ -32,7 +32,7 @@ TEST(EventName, AllowsUnicodeLettersAndDigitsAndFourMarks) {
 
 // The target a page's value names, or why it names none.
 Result<EventTarget> target_of(const json& value) {
-  const JsonDocument document = fakes::json_body(value);
+  const plugin_api::JsonDocument document = fakes::json_body(value);
   return parse_event_target(document.value());
 }
 
@@ -117,9 +117,9 @@ class EmissionTest : public ::testing::Test {
     events_.page_listeners().add(webview, event, {std::move(target), id});
   }
 
-  fakes::FakeDirectory directory_;
-  std::shared_ptr<fakes::FakeWebview> main_;
-  std::shared_ptr<fakes::FakeWebview> other_;
+  plugin_api::fakes::FakeDirectory directory_;
+  std::shared_ptr<plugin_api::fakes::FakeWebview> main_;
+  std::shared_ptr<plugin_api::fakes::FakeWebview> other_;
   Events events_{directory_};
 };
 
@@ -214,4 +214,4 @@ TEST(EventScripts, ListenAndDeliveryScriptsCarryTheirValues) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

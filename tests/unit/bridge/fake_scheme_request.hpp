@@ -10,7 +10,7 @@
 
 #include "platform/scheme.hpp"
 
-namespace capsule::bridge::fakes {
+namespace capsule::host::bridge::fakes {
 
 // A scheme request whose finishing calls the test's functions, on the thread that finishes it.
 class CallbackRequest final : public platform::SchemeRequest {
@@ -71,4 +71,4 @@ inline std::unique_ptr<platform::RequestBody> held_body(
   return std::make_unique<HeldBody>(std::move(bytes), std::move(asked), failure);
 }
 
-}  // namespace capsule::bridge::fakes
+}  // namespace capsule::host::bridge::fakes

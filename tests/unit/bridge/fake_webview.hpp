@@ -8,7 +8,7 @@
 
 #include "plugin_api/webview_handle.hpp"
 
-namespace capsule::bridge::fakes {
+namespace capsule::plugin_api::fakes {
 
 // Records the scripts it is asked to evaluate; `gone` makes evaluation fail
 // as it does for a closed web view.
@@ -66,4 +66,4 @@ class FakeDirectory final : public WebviewDirectory {
   std::map<std::string, std::shared_ptr<FakeWebview>> webviews_;
 };
 
-}  // namespace capsule::bridge::fakes
+}  // namespace capsule::plugin_api::fakes

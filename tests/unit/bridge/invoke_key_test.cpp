@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 TEST(InvokeKey, TwentyZ85CharactersNewEachTime) {
@@ -31,4 +31,4 @@ TEST(InvokeKey, Comparison) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 namespace {
 
 using nlohmann::json;
@@ -113,4 +113,4 @@ TEST(WriteJson, AgreesWithDumpOnRandomValues) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

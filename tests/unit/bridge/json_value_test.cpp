@@ -4,7 +4,7 @@
 
 #include "tests/unit/bridge/json_body.hpp"
 
-namespace capsule::bridge::json_value {
+namespace capsule::plugin_api::json_value {
 namespace {
 
 using nlohmann::json;
@@ -39,19 +39,19 @@ TEST(ReadU32, AcceptsOnlyIntegersInRangeAndNamesWhatItFound) {
       {R"({"a":1})", "invalid type: map, expected u32"},
   };
   for (const auto& c : cases) {
-    const auto document = fakes::json_body(json::parse(c.text));
+    const auto document = host::bridge::fakes::json_body(json::parse(c.text));
     const auto read = read_u32(document.value());
     EXPECT_EQ(read ? std::to_string(*read) : read.error().message, c.read) << c.text;
   }
 }
 
 TEST(ReadString, CopiesTheTextOrNamesWhatItFound) {
-  const auto text = fakes::json_body("caf\xC3\xA9 \"\\");
+  const auto text = host::bridge::fakes::json_body("caf\xC3\xA9 \"\\");
   EXPECT_EQ(*read_string(text.value()), "caf\xC3\xA9 \"\\");
-  const auto number = fakes::json_body(5);
+  const auto number = host::bridge::fakes::json_body(5);
   EXPECT_EQ(read_string(number.value()).error().message,
             "invalid type: integer `5`, expected a string");
 }
 
 }  // namespace
-}  // namespace capsule::bridge::json_value
+}  // namespace capsule::plugin_api::json_value

@@ -8,7 +8,7 @@
 #include "host/bridge/page_json.hpp"
 #include "plugin_api/json_text.hpp"
 
-namespace capsule::bridge {
+namespace capsule::plugin_api {
 namespace {
 
 using nlohmann::json;
@@ -69,7 +69,7 @@ TEST(JsonView, WritesWhatTheReadersWriterWrites) {
       }(),
   };
   for (const std::string& text : cases) {
-    const auto document = parse_page_json(text);
+    const auto document = host::bridge::parse_page_json(text);
     ASSERT_TRUE(document.ok()) << text << ": " << document.error().message;
     const json read = json::parse(text);
     EXPECT_EQ(document->value().to_value(), read) << text;
@@ -81,14 +81,14 @@ TEST(JsonView, WritesWhatTheReadersWriterWrites) {
   for (int i = 99; i >= 0; --i) {
     text += "\"m" + std::to_string(i % 40) + "\":" + std::to_string(i) + (i == 0 ? "}" : ",");
   }
-  const auto document = parse_page_json(text);
+  const auto document = host::bridge::parse_page_json(text);
   EXPECT_EQ(document->value().to_json(), json::parse(text).dump());
 }
 
 TEST(JsonView, ReadsTypesAndMembersAsThePageWroteThem) {
-  const auto document =
-      parse_page_json(R"({"s":"t\u00e9","n":-3,"u":18446744073709551615,"f":2.5,"b":true,"z":null,)"
-                      R"("a":[1,"two"],"s":"last"})");
+  const auto document = host::bridge::parse_page_json(
+      R"({"s":"t\u00e9","n":-3,"u":18446744073709551615,"f":2.5,"b":true,"z":null,)"
+      R"("a":[1,"two"],"s":"last"})");
   ASSERT_TRUE(document.ok());
   const JsonView root = document->value();
   EXPECT_EQ(root.type(), JsonView::Type::object);
@@ -123,7 +123,7 @@ TEST(JsonView, ReadsTypesAndMembersAsThePageWroteThem) {
 
 // A document moves with its call; its views stay valid, and a member can be what it carries.
 TEST(JsonDocument, MovesWithItsViewsAndCarriesAMember) {
-  auto parsed = parse_page_json(R"({"cmd":"c","payload":{"x":[1,2]}})");
+  auto parsed = host::bridge::parse_page_json(R"({"cmd":"c","payload":{"x":[1,2]}})");
   ASSERT_TRUE(parsed.ok());
   JsonDocument document = std::move(*parsed);
   const JsonView payload = *document.value().member("payload");
@@ -134,4 +134,4 @@ TEST(JsonDocument, MovesWithItsViewsAndCarriesAMember) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::plugin_api

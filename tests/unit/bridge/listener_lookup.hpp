@@ -4,7 +4,7 @@
 
 #include "host/bridge/listener_registry.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 
 // Whether the web view has a listener for the event whose target passes the filter.
 inline bool has_listener(const ListenerRegistry& registry, std::string_view webview_label,
@@ -15,4 +15,4 @@ inline bool has_listener(const ListenerRegistry& registry, std::string_view webv
   return false;
 }
 
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

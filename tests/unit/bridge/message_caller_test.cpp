@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 bool local(const Url& url) { return url.scheme == "shell"; }
@@ -11,7 +11,7 @@ TEST(MessageCaller, IsTheCommittedDocumentAndNoRemoteOneWhileALoadIsPending) {
   constexpr const char* kReplaced = "ipc message dropped: the page is being replaced";
   constexpr const char* kInvalid = "ipc message dropped: the page's URL is not a valid URL";
   struct Case {
-    MainFrame frame;
+    plugin_api::MainFrame frame;
     std::string expected;  // the caller's URL, or the refusal
   } cases[] = {
       {{"https://a.example/x", "https://a.example/x", false}, "https://a.example/x"},
@@ -41,4 +41,4 @@ TEST(MessageCaller, IsTheCommittedDocumentAndNoRemoteOneWhileALoadIsPending) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

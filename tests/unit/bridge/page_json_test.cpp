@@ -6,7 +6,7 @@
 
 #include "host/bridge/sized_json_parser.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 // `depth` arrays or objects, one inside the other, around `core`.
@@ -171,4 +171,4 @@ TEST(PageJson, TheThreadsParserFollowsTheTextsSize) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -13,7 +13,7 @@
 #include "host/bridge/init_scripts.hpp"
 #include "host/bridge/reply.hpp"
 
-using namespace capsule::bridge;
+using namespace capsule::host::bridge;
 
 int main(int argc, char** argv) {
   const bool freeze = argc > 1 && std::string_view(argv[1]) == "freeze";
@@ -38,11 +38,15 @@ int main(int argc, char** argv) {
       {"holds_resize", holds_listeners_script("shell://resize", {4, 5})},
       {"holds_other_ids", holds_listeners_script("shell://resize", {4, 6})},
       {"holds_proto", holds_listeners_script("__proto__", {6})},
-      {"channel_json", inline_message_script(77, 0, ResponseBody::json_text(R"({"a":1})"))},
-      {"channel_raw", inline_message_script(77, 1, ResponseBody::raw(std::string("\x01\xff", 2)))},
-      {"channel_queued_raw", queued_message_script(77, 2, ResponseBody::Kind::raw, 4)},
+      {"channel_json",
+       inline_message_script(77, 0, capsule::plugin_api::ResponseBody::json_text(R"({"a":1})"))},
+      {"channel_raw",
+       inline_message_script(77, 1,
+                             capsule::plugin_api::ResponseBody::raw(std::string("\x01\xff", 2)))},
+      {"channel_queued_raw",
+       queued_message_script(77, 2, capsule::plugin_api::ResponseBody::Kind::raw, 4)},
       {"channel_end", channel_end_script(77, 3)},
-      {"reply_large", fallback_reply_script(ok_response(large), 77, 78)},
+      {"reply_large", fallback_reply_script(capsule::plugin_api::ok_response(large), 77, 78)},
       {"large", large},
   };
   std::puts(out.dump().c_str());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 using nlohmann::json;
@@ -14,20 +14,22 @@ void expect_cors(const HttpResponse& response) {
 
 TEST(SchemeReply, CarriesTheOutcomeInHeaders) {
   struct Case {
-    InvokeResponse response;
+    plugin_api::InvokeResponse response;
     const char* body;
     const char* type;
     const char* outcome;
   } cases[] = {
-      {ok_response(json{{"a", 1}}), R"({"a":1})", "application/json", "ok"},
-      {raw_response(std::string("\x00\x01", 2)), "", "application/octet-stream", "ok"},
-      {error_response("Command x not found"), R"("Command x not found")", "application/json",
+      {plugin_api::ok_response(json{{"a", 1}}), R"({"a":1})", "application/json", "ok"},
+      {plugin_api::raw_response(std::string("\x00\x01", 2)), "", "application/octet-stream", "ok"},
+      {plugin_api::error_response("Command x not found"), R"("Command x not found")",
+       "application/json", "error"},
+      {plugin_api::error_value_response(json{{"code", 3}}), R"({"code":3})", "application/json",
        "error"},
-      {error_value_response(json{{"code", 3}}), R"({"code":3})", "application/json", "error"},
   };
   for (auto& c : cases) {
-    const bool raw = std::holds_alternative<ResponseBody>(c.response) &&
-                     std::get<ResponseBody>(c.response).kind == ResponseBody::Kind::raw;
+    const bool raw =
+        std::holds_alternative<plugin_api::ResponseBody>(c.response) &&
+        std::get<plugin_api::ResponseBody>(c.response).kind == plugin_api::ResponseBody::Kind::raw;
     const HttpResponse response = scheme_reply(std::move(c.response));
     EXPECT_EQ(response.status, 200);
     expect_cors(response);
@@ -50,20 +52,21 @@ TEST(SchemeReply, TextResponsesCarryCorsToo) {
 }
 
 TEST(Responses, AValueThatCannotBeWrittenBecomesAnError) {
-  const auto response = ok_response(json("bad \xFF utf-8"));
-  ASSERT_TRUE(std::holds_alternative<InvokeError>(response));
-  EXPECT_NE(std::get<InvokeError>(response).json.find("invalid UTF-8"), std::string::npos);
+  const auto response = plugin_api::ok_response(json("bad \xFF utf-8"));
+  ASSERT_TRUE(std::holds_alternative<plugin_api::InvokeError>(response));
+  EXPECT_NE(std::get<plugin_api::InvokeError>(response).json.find("invalid UTF-8"),
+            std::string::npos);
   // Error texts may quote the page's bytes; they are still written.
-  const auto error = error_response("bad \xFF");
-  EXPECT_EQ(std::get<InvokeError>(error).json, "\"bad \xEF\xBF\xBD\"");
+  const auto error = plugin_api::error_response("bad \xFF");
+  EXPECT_EQ(std::get<plugin_api::InvokeError>(error).json, "\"bad \xEF\xBF\xBD\"");
 }
 
 TEST(FallbackReply, CallsTheCallbackForTheOutcome) {
-  EXPECT_EQ(fallback_reply_script(ok_response(json{{"a", 1}}), 7, 8),
+  EXPECT_EQ(fallback_reply_script(plugin_api::ok_response(json{{"a", 1}}), 7, 8),
             R"(window.__SHELL_INTERNALS__.runCallback(7, {"a":1}))");
-  EXPECT_EQ(fallback_reply_script(raw_response(std::string("\x00\x7F\xFF", 3)), 7, 8),
+  EXPECT_EQ(fallback_reply_script(plugin_api::raw_response(std::string("\x00\x7F\xFF", 3)), 7, 8),
             "window.__SHELL_INTERNALS__.runCallback(7, [0,127,255])");
-  EXPECT_EQ(fallback_reply_script(error_response("no"), 7, 8),
+  EXPECT_EQ(fallback_reply_script(plugin_api::error_response("no"), 7, 8),
             R"(window.__SHELL_INTERNALS__.runCallback(8, "no"))");
 }
 
@@ -93,9 +96,9 @@ TEST(FallbackReply, TheLiteralEscapesAtEitherEndAndSideBySide) {
   const std::string padding(10240, ' ');
   EXPECT_EQ(callback_argument("['\\\n\r" + padding + "\r\n\\']"),
             "JSON.parse('[\\'\\\\\\n\\r" + padding + "\\r\\n\\\\\\']')");
-  EXPECT_EQ(fallback_reply_script(ok_response(json::array({"'", padding})), 7, 8),
-            "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('[\"\\'\",\"" + padding +
-                "\"]'))");
+  EXPECT_EQ(
+      fallback_reply_script(plugin_api::ok_response(json::array({"'", padding})), 7, 8),
+      "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('[\"\\'\",\"" + padding + "\"]'))");
 }
 
 TEST(FallbackReply, TheLiteralEscapesAtEveryPlace) {
@@ -127,4 +130,4 @@ TEST(FallbackReply, BytesAsJsonArray) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

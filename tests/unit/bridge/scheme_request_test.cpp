@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 HttpRequest valid_request() {
@@ -140,8 +140,12 @@ TEST(SchemeRequest, TheContentTypeNamesTheBodysKind) {
 }
 
 TEST(SchemeRequest, Bodies) {
-  EXPECT_EQ(std::get<JsonDocument>(*parse_scheme_body(BodyKind::json, "")).value().to_json(), "{}");
-  EXPECT_EQ(std::get<JsonDocument>(*parse_scheme_body(BodyKind::json, "[1, 2]")).value().to_json(),
+  EXPECT_EQ(
+      std::get<plugin_api::JsonDocument>(*parse_scheme_body(BodyKind::json, "")).value().to_json(),
+      "{}");
+  EXPECT_EQ(std::get<plugin_api::JsonDocument>(*parse_scheme_body(BodyKind::json, "[1, 2]"))
+                .value()
+                .to_json(),
             "[1,2]");
 
   const auto failed = parse_scheme_body(BodyKind::json, "{\n  \"a\": 1,\n  oops\n}");
@@ -156,7 +160,7 @@ TEST(SchemeRequest, Bodies) {
       << overflow.error().message;
 
   const std::string bytes("\x00\xFF{", 3);
-  EXPECT_EQ(std::get<RawBody>(*parse_scheme_body(BodyKind::raw, bytes)).bytes, bytes);
+  EXPECT_EQ(std::get<plugin_api::RawBody>(*parse_scheme_body(BodyKind::raw, bytes)).bytes, bytes);
 }
 
 TEST(SchemeRequest, CommandNamesComeBackExactlyFromThePath) {
@@ -179,4 +183,4 @@ TEST(SchemeRequest, CommandNamesComeBackExactlyFromThePath) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

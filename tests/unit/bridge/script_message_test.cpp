@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 using nlohmann::json;
@@ -19,7 +19,7 @@ TEST(ScriptMessage, ParsesTheMessageShape) {
   EXPECT_EQ(parsed->cmd, "plugin:event|emit");
   EXPECT_EQ(parsed->callback, 4294967295u);
   EXPECT_EQ(parsed->error, 0u);
-  EXPECT_EQ(std::get<JsonDocument>(parsed->body).value().to_json(), "[1]");
+  EXPECT_EQ(std::get<plugin_api::JsonDocument>(parsed->body).value().to_json(), "[1]");
   EXPECT_EQ(parsed->headers.get("shell-channel-id"), "3");
   EXPECT_EQ(parsed->invoke_key, "key");
   EXPECT_EQ(parsed->url, caller());
@@ -111,7 +111,7 @@ TEST(ScriptMessage, TheCallIsTheReadersValue) {
       }
     }
     EXPECT_EQ(parsed->headers.entries(), headers.entries()) << message;
-    const JsonView payload = std::get<JsonDocument>(parsed->body).value();
+    const plugin_api::JsonView payload = std::get<plugin_api::JsonDocument>(parsed->body).value();
     EXPECT_EQ(payload.to_value(), read["payload"]) << message;
     EXPECT_EQ(payload.to_json(), read["payload"].dump()) << message;
   }
@@ -143,4 +143,4 @@ TEST(ScriptMessage, TheCallIsTheReadersValue) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -7,7 +7,7 @@
 #include "tests/unit/bridge/dispatch_fixture.hpp"
 #include "tests/unit/bridge/fake_scheme_request.hpp"
 
-namespace capsule::bridge {
+namespace capsule::host::bridge {
 namespace {
 
 using fakes::DispatchFixture;
@@ -169,11 +169,11 @@ TEST_F(SchemeTransport, AWrongKeyIsFinishedWithANetworkError) {
 }
 
 // A command that lets its call go without a reply.
-class SilentPlugin final : public Plugin {
+class SilentPlugin final : public plugin_api::Plugin {
  public:
   std::string_view name() const override { return "silent"; }
   bool handles(std::string_view) const override { return true; }
-  void invoke(InvokeCall) override {}
+  void invoke(plugin_api::InvokeCall) override {}
 };
 
 class SchemeTransportToASilentCommand : public SchemeTransport {
@@ -211,7 +211,7 @@ TEST_F(MessageTransport, RepliesThroughTheErrorCallback) {
 }
 
 TEST_F(MessageTransport, SuccessGoesToTheSuccessCallback) {
-  const std::uint32_t id = queue_->push(ResponseBody::raw("\x01\x02"));
+  const std::uint32_t id = queue_->push(plugin_api::ResponseBody::raw("\x01\x02"));
   json fetch = json::parse(message("plugin:__SHELL_CHANNEL__|fetch"));
   fetch["options"]["headers"]["Shell-Channel-Id"] = std::to_string(id);
   handle_script_message(dispatcher_, fetch.dump(), webview_);
@@ -275,4 +275,4 @@ TEST_F(MessageTransport, WrongKeysAndGoneWebviewsAreSilent) {
 }
 
 }  // namespace
-}  // namespace capsule::bridge
+}  // namespace capsule::host::bridge

@@ -5,7 +5,7 @@
 #include "platform/mnemonic.hpp"
 #include "tests/unit/menu/printers.hpp"
 
-namespace capsule::menu {
+namespace capsule::host::menu {
 namespace {
 
 using platform::kHelpMenuId;
@@ -239,4 +239,4 @@ TEST(DefaultMenu, AnAmpersandInANameIsShownLiterally) {
 }
 
 }  // namespace
-}  // namespace capsule::menu
+}  // namespace capsule::host::menu

@@ -6,7 +6,7 @@
 #include "host/menu/role.hpp"
 
 // Readable failure messages for the menu types.
-namespace capsule::menu {
+namespace capsule::host::menu {
 
 inline void PrintTo(const Key& key, std::ostream* os) {
   if (key.kind() == Key::Kind::letter) {
@@ -28,4 +28,4 @@ inline void PrintTo(Role role, std::ostream* os) {
   *os << "Role(" << static_cast<int>(role) << ")";
 }
 
-}  // namespace capsule::menu
+}  // namespace capsule::host::menu

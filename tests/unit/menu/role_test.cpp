@@ -4,7 +4,7 @@
 
 #include "tests/unit/menu/printers.hpp"
 
-namespace capsule::menu {
+namespace capsule::host::menu {
 namespace {
 
 constexpr Modifiers kPrimary{.primary = true};
@@ -65,4 +65,4 @@ TEST(Key, LowerCaseLettersNameTheUpperCaseKey) {
 }
 
 }  // namespace
-}  // namespace capsule::menu
+}  // namespace capsule::host::menu

@@ -8,17 +8,18 @@
 #include "plugin_api/plugin.hpp"
 #include "tests/unit/bridge/fake_webview.hpp"
 
-namespace capsule::opener::testing {
+namespace capsule::components::opener::testing {
 
 // The bridge's services around `gate`, as a plugin's initialise() gets them.
 struct BridgeServices {
-  explicit BridgeServices(const acl::PermissionGate& gate)
+  explicit BridgeServices(const config::permissions::PermissionGate& gate)
       : context{gate, events, directory, queue} {}
 
-  bridge::fakes::FakeDirectory directory;
-  bridge::Events events{directory};
-  std::shared_ptr<bridge::ChannelDataQueue> queue = std::make_shared<bridge::ChannelDataQueue>();
-  bridge::PluginContext context;
+  plugin_api::fakes::FakeDirectory directory;
+  host::bridge::Events events{directory};
+  std::shared_ptr<host::bridge::ChannelDataQueue> queue =
+      std::make_shared<host::bridge::ChannelDataQueue>();
+  plugin_api::PluginContext context;
 };
 
-}  // namespace capsule::opener::testing
+}  // namespace capsule::components::opener::testing

@@ -14,7 +14,7 @@
 #include "tests/unit/opener/scope_fixtures.hpp"
 #include "tests/unit/opener/temp_folder.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,8 +40,8 @@ ScopeSource never_asked() {
 class OpenUrl : public ::testing::Test {
  protected:
   Result<void> call(const json& payload) {
-    const bridge::InvokeBody body = bridge::fakes::json_body(payload);
-    return open_url(bridge::CommandArgs("open_url", body), scopes, opener);
+    const plugin_api::InvokeBody body = host::bridge::fakes::json_body(payload);
+    return open_url(plugin_api::CommandArgs("open_url", body), scopes, opener);
   }
 
   FakeOpener opener;
@@ -98,7 +98,7 @@ TEST_F(OpenUrl, PassesOnScopeAndOpenerFailures) {
 TEST(OpenerPayloads, MissingOrMistypedArgumentsAreRefusedWithTheBridgeTexts) {
   struct Case {
     const char* command;
-    std::variant<json, bridge::RawBody> payload;
+    std::variant<json, plugin_api::RawBody> payload;
     const char* message;
   };
   const std::vector<Case> cases = {
@@ -108,7 +108,7 @@ TEST(OpenerPayloads, MissingOrMistypedArgumentsAreRefusedWithTheBridgeTexts) {
       {"open_url", json{{"url", "https://a.example/"}, {"with", false}},
        "invalid args `with` for command `open_url`: invalid type: boolean `false`, expected a "
        "string"},
-      {"open_url", bridge::RawBody{"https://a.example/"},
+      {"open_url", plugin_api::RawBody{"https://a.example/"},
        "command open_url expected a value for key url but the IPC call used a bytes payload"},
       {"open_path", json{{"with", "vlc"}}, "command open_path missing required key path"},
       {"open_path", json{{"path", ""}}, "the path is empty"},
@@ -125,10 +125,11 @@ TEST(OpenerPayloads, MissingOrMistypedArgumentsAreRefusedWithTheBridgeTexts) {
   };
   for (const Case& c : cases) {
     FakeOpener opener;
-    const auto* raw = std::get_if<bridge::RawBody>(&c.payload);
-    const bridge::InvokeBody body =
-        raw ? bridge::InvokeBody(*raw) : bridge::fakes::json_body(std::get<json>(c.payload));
-    const bridge::CommandArgs args(c.command, body);
+    const auto* raw = std::get_if<plugin_api::RawBody>(&c.payload);
+    const plugin_api::InvokeBody body =
+        raw ? plugin_api::InvokeBody(*raw)
+            : host::bridge::fakes::json_body(std::get<json>(c.payload));
+    const plugin_api::CommandArgs args(c.command, body);
     const std::string command = c.command;
     const auto done = command == "open_url"    ? open_url(args, never_asked(), opener)
                       : command == "open_path" ? open_path(args, never_asked(), opener)
@@ -142,15 +143,15 @@ TEST(OpenerPayloads, MissingOrMistypedArgumentsAreRefusedWithTheBridgeTexts) {
 class PathCommands : public ::testing::Test {
  protected:
   Result<void> open(const std::string& path) {
-    const bridge::InvokeBody body = bridge::fakes::json_body({{"path", path}});
-    return open_path(bridge::CommandArgs("open_path", body),
+    const plugin_api::InvokeBody body = host::bridge::fakes::json_body({{"path", path}});
+    return open_path(plugin_api::CommandArgs("open_path", body),
                      scopes_of({scope({entry("path", (folder.path().string() + "/*").c_str())})}),
                      opener);
   }
   Result<void> reveal(const json& paths) {
-    const bridge::InvokeBody body = bridge::fakes::json_body({{"paths", paths}});
+    const plugin_api::InvokeBody body = host::bridge::fakes::json_body({{"paths", paths}});
     return reveal_item_in_dir(
-        bridge::CommandArgs("reveal_item_in_dir", body),
+        plugin_api::CommandArgs("reveal_item_in_dir", body),
         scopes_of({scope({entry("path", (folder.path().string() + "/*").c_str())},
                          {entry("path", (folder.path().string() + "/secret*").c_str())})}),
         opener);
@@ -224,4 +225,4 @@ TEST_F(PathCommands, RevealShowsCanonicalPathsInTheScopeAndFailsWithOneText) {
 }
 
 }  // namespace
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

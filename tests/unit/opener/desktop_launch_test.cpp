@@ -17,7 +17,7 @@
 #include "components/opener/open_targets.hpp"
 #include "platform/desktop.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,13 +195,13 @@ TEST_F(SystemDesktop, SaysWhyNothingWasOpened) {
 }
 
 }  // namespace
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener
 
 int main(int argc, char** argv) {
-  capsule::opener::make_desktop();
+  capsule::components::opener::make_desktop();
   ::testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
   std::error_code ignored;
-  std::filesystem::remove_all(capsule::opener::g_root, ignored);
+  std::filesystem::remove_all(capsule::components::opener::g_root, ignored);
   return status;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 namespace {
 
 // Records what the opener hands the desktop instead of starting anything.
@@ -86,4 +86,4 @@ TEST_F(DesktopOpenerTest, RevealOpensTheContainingFoldersWithoutAFileManager) {
 }
 
 }  // namespace
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

@@ -8,7 +8,7 @@
 
 #include "components/opener/system_opener.hpp"
 
-namespace capsule::opener::testing {
+namespace capsule::components::opener::testing {
 
 // Records what it is asked to open; `failure` makes every call fail with that text.
 class FakeOpener final : public SystemOpener {
@@ -41,4 +41,4 @@ class FakeOpener final : public SystemOpener {
   std::mutex mutex_;
 };
 
-}  // namespace capsule::opener::testing
+}  // namespace capsule::components::opener::testing

@@ -7,7 +7,7 @@
 #include "tests/unit/opener/bridge_services.hpp"
 #include "tests/unit/opener/fake_opener.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 namespace {
 
 using testing::FakeOpener;
@@ -18,8 +18,9 @@ TEST(OpenerGrantedContext, AdmitsTheMainPageWithTheScopesTheEndToEndTestExpects)
   config::AppContext context = testing::opener_granted_context();
   const auto& start = std::get<config::ExternalUrl>(context.config.app.windows.front().url).url;
   // The Origin header of the page's calls: no path.
-  const acl::Origin origin = acl::RemoteOrigin{*parse_url(start.origin())};
-  acl::PermissionGate gate(std::move(context.permissions));
+  const config::permissions::Origin origin =
+      config::permissions::RemoteOrigin{*parse_url(start.origin())};
+  config::permissions::PermissionGate gate(std::move(context.permissions));
   const auto decision = gate.decide(
       "plugin:opener|open_url", [] { return "main"; }, "main", origin);
   ASSERT_TRUE(decision.grants);
@@ -33,13 +34,13 @@ TEST(OpenerGrantedContext, AdmitsTheMainPageWithTheScopesTheEndToEndTestExpects)
   ASSERT_TRUE(plugin.initialise(services.context).ok());
   const auto open = [&](const char* url) {
     std::string answer;
-    bridge::InvokeRequest request;
-    request.body = bridge::fakes::json_body({{"url", url}});
+    plugin_api::InvokeRequest request;
+    request.body = host::bridge::fakes::json_body({{"url", url}});
     plugin.invoke({std::move(request), "open_url", nullptr, *decision.grants,
-                   [&answer](bridge::InvokeResponse response) {
-                     answer = std::holds_alternative<bridge::ResponseBody>(response)
-                                  ? std::get<bridge::ResponseBody>(response).data
-                                  : std::get<bridge::InvokeError>(response).json;
+                   [&answer](plugin_api::InvokeResponse response) {
+                     answer = std::holds_alternative<plugin_api::ResponseBody>(response)
+                                  ? std::get<plugin_api::ResponseBody>(response).data
+                                  : std::get<plugin_api::InvokeError>(response).json;
                    }});
     return answer;
   };
@@ -52,4 +53,4 @@ TEST(OpenerGrantedContext, AdmitsTheMainPageWithTheScopesTheEndToEndTestExpects)
 }
 
 }  // namespace
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,4 +49,4 @@ TEST(OpenerTargets, ContainingFoldersComeOnceInItemOrder) {
 }
 
 }  // namespace
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

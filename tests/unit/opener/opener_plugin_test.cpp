@@ -16,7 +16,7 @@
 #include "tests/unit/opener/fake_opener.hpp"
 #include "tests/unit/opener/scope_fixtures.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 namespace {
 
 using nlohmann::json;
@@ -28,15 +28,18 @@ constexpr std::uint64_t kScope = 7;
 constexpr std::uint64_t kBrokenScope = 8;
 constexpr const char* kKey = "Key.Of-Twenty:Chars!";
 
-acl::Grant grant(std::optional<std::uint64_t> scope) {
-  return acl::Grant{
-      scope, {*Glob::compile("main")}, {}, *acl::RemoteContext::parse("https://capsule.example/*")};
+config::permissions::Grant grant(std::optional<std::uint64_t> scope) {
+  return config::permissions::Grant{
+      scope,
+      {*Glob::compile("main")},
+      {},
+      *config::permissions::RemoteContext::parse("https://capsule.example/*")};
 }
 
 // Command scope 7 allows allowed.example; the global scope allows mailto and denies a part of
 // allowed.example; scope 8 holds an entry the opener cannot read.
-acl::PermissionSet granting_set() {
-  acl::PermissionTables tables;
+config::permissions::PermissionSet granting_set() {
+  config::permissions::PermissionTables tables;
   for (const char* command : {"open_url", "open_path", "reveal_item_in_dir", "open_file"}) {
     tables.allowed[std::string("plugin:opener|") + command] = {grant(kScope)};
   }
@@ -44,19 +47,19 @@ acl::PermissionSet granting_set() {
   tables.command_scopes[kBrokenScope].allow = {json{{"url", 1}}};
   tables.global_scopes["opener"].allow = {entry("url", "mailto:*")};
   tables.global_scopes["opener"].deny = {entry("url", "https://allowed.example/private/*")};
-  auto set = acl::PermissionSet::build({}, std::move(tables));
+  auto set = config::permissions::PermissionSet::build({}, std::move(tables));
   EXPECT_TRUE(set.ok()) << set.error().message;
   return std::move(*set);
 }
 
-std::string error_of(const bridge::InvokeResponse& response) {
-  if (!std::holds_alternative<bridge::InvokeError>(response)) return "<no error>";
-  return json::parse(std::get<bridge::InvokeError>(response).json).get<std::string>();
+std::string error_of(const plugin_api::InvokeResponse& response) {
+  if (!std::holds_alternative<plugin_api::InvokeError>(response)) return "<no error>";
+  return json::parse(std::get<plugin_api::InvokeError>(response).json).get<std::string>();
 }
 
-std::string ok_of(const bridge::InvokeResponse& response) {
-  if (!std::holds_alternative<bridge::ResponseBody>(response)) return "<no success>";
-  return std::get<bridge::ResponseBody>(response).data;
+std::string ok_of(const plugin_api::InvokeResponse& response) {
+  if (!std::holds_alternative<plugin_api::ResponseBody>(response)) return "<no success>";
+  return std::get<plugin_api::ResponseBody>(response).data;
 }
 
 class OpenerPluginTest : public ::testing::Test {
@@ -64,19 +67,20 @@ class OpenerPluginTest : public ::testing::Test {
   OpenerPluginTest() { EXPECT_TRUE(plugin.initialise(services.context).ok()); }
 
   // Every reply of one call.
-  std::vector<bridge::InvokeResponse> invoke(std::string command, const json& body,
-                                             std::vector<acl::Grant> grants) {
-    std::vector<bridge::InvokeResponse> replies;
-    bridge::InvokeRequest request;
+  std::vector<plugin_api::InvokeResponse> invoke(std::string command, const json& body,
+                                                 std::vector<config::permissions::Grant> grants) {
+    std::vector<plugin_api::InvokeResponse> replies;
+    plugin_api::InvokeRequest request;
     request.cmd = "plugin:opener|" + command;
-    request.body = bridge::fakes::json_body(body);
-    plugin.invoke(
-        {std::move(request), std::move(command), nullptr, std::move(grants),
-         [&replies](bridge::InvokeResponse response) { replies.push_back(std::move(response)); }});
+    request.body = host::bridge::fakes::json_body(body);
+    plugin.invoke({std::move(request), std::move(command), nullptr, std::move(grants),
+                   [&replies](plugin_api::InvokeResponse response) {
+                     replies.push_back(std::move(response));
+                   }});
     return replies;
   }
 
-  acl::PermissionGate gate{granting_set()};
+  config::permissions::PermissionGate gate{granting_set()};
   testing::BridgeServices services{gate};
   std::shared_ptr<FakeOpener> opener = std::make_shared<FakeOpener>();
   OpenerPlugin plugin{{}, opener};
@@ -103,7 +107,7 @@ TEST_F(OpenerPluginTest, InstallsTheClickScriptOnlyWithClickInterception) {
 TEST_F(OpenerPluginTest, JudgesUrlsByTheAdmittingGrantsScopesAndTheGlobalScope) {
   struct Case {
     const char* url;
-    std::vector<acl::Grant> grants;
+    std::vector<config::permissions::Grant> grants;
     bool opened;
   };
   const std::vector<Case> cases = {
@@ -129,7 +133,7 @@ TEST_F(OpenerPluginTest, JudgesUrlsByTheAdmittingGrantsScopesAndTheGlobalScope) 
 }
 
 TEST_F(OpenerPluginTest, RepliesOnceWithTheErrorOfAnyFailure) {
-  const std::vector<std::pair<std::vector<bridge::InvokeResponse>, std::string>> cases = {
+  const std::vector<std::pair<std::vector<plugin_api::InvokeResponse>, std::string>> cases = {
       {invoke("open_url", {{"url", "https://allowed.example/"}}, {grant(kBrokenScope)}),
        R"(invalid opener scope entry {"url":1}: patterns must be texts)"},
       {invoke("open_url", json::object(), {grant(kScope)}),
@@ -150,32 +154,33 @@ TEST_F(OpenerPluginTest, RepliesOnceWithTheErrorOfAnyFailure) {
 // The opener behind the bridge's dispatcher, registered as start-up registers it.
 class OpenerBehindTheDispatcher : public ::testing::Test {
  protected:
-  explicit OpenerBehindTheDispatcher(acl::PermissionSet set = granting_set())
+  explicit OpenerBehindTheDispatcher(config::permissions::PermissionSet set = granting_set())
       : gate(std::move(set)) {
     EXPECT_TRUE(plugins.add(make_opener_plugin({}, opener)).ok());
     EXPECT_TRUE(plugins.initialise_all(services.context).ok());
   }
 
-  std::optional<bridge::InvokeResponse> call(std::string cmd, json body) {
-    bridge::InvokeRequest request;
+  std::optional<plugin_api::InvokeResponse> call(std::string cmd, json body) {
+    plugin_api::InvokeRequest request;
     request.cmd = std::move(cmd);
     request.url = *parse_url("https://capsule.example/page");
-    request.body = bridge::fakes::json_body(body);
+    request.body = host::bridge::fakes::json_body(body);
     request.invoke_key = kKey;
-    std::optional<bridge::InvokeResponse> reply;
-    dispatcher.dispatch(std::move(request), webview,
-                        [&reply](bridge::InvokeResponse response) { reply = std::move(response); });
+    std::optional<plugin_api::InvokeResponse> reply;
+    dispatcher.dispatch(std::move(request), webview, [&reply](plugin_api::InvokeResponse response) {
+      reply = std::move(response);
+    });
     return reply;
   }
 
-  acl::PermissionGate gate;
+  config::permissions::PermissionGate gate;
   testing::BridgeServices services{gate};
   std::shared_ptr<FakeOpener> opener = std::make_shared<FakeOpener>();
-  bridge::PluginRegistry plugins;
-  std::shared_ptr<bridge::fakes::FakeWebview> webview =
-      std::make_shared<bridge::fakes::FakeWebview>();
-  bridge::Dispatcher dispatcher{kKey, gate, plugins, *parse_url("shell://localhost"),
-                                [](std::function<void()> task) { task(); }};
+  host::bridge::PluginRegistry plugins;
+  std::shared_ptr<plugin_api::fakes::FakeWebview> webview =
+      std::make_shared<plugin_api::fakes::FakeWebview>();
+  host::bridge::Dispatcher dispatcher{kKey, gate, plugins, *parse_url("shell://localhost"),
+                                      [](std::function<void()> task) { task(); }};
 };
 
 TEST_F(OpenerBehindTheDispatcher, AdmittedCallsReachTheOpenerWithTheirGrants) {
@@ -191,7 +196,8 @@ TEST_F(OpenerBehindTheDispatcher, AdmittedCallsReachTheOpenerWithTheirGrants) {
 
 class OpenerUnderTheCompiledPermissions : public OpenerBehindTheDispatcher {
  protected:
-  OpenerUnderTheCompiledPermissions() : OpenerBehindTheDispatcher(acl::compiled_permission_set()) {}
+  OpenerUnderTheCompiledPermissions()
+      : OpenerBehindTheDispatcher(config::permissions::compiled_permission_set()) {}
 };
 
 TEST_F(OpenerUnderTheCompiledPermissions, EveryCallIsRefusedBeforeTheOpener) {
@@ -205,4 +211,4 @@ TEST_F(OpenerUnderTheCompiledPermissions, EveryCallIsRefusedBeforeTheOpener) {
 }
 
 }  // namespace
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

@@ -9,7 +9,7 @@
 
 #include "tests/unit/opener/temp_folder.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 namespace {
 
 TEST(RecordingOpener, AppendsOneJsonLinePerCall) {
@@ -36,4 +36,4 @@ TEST(RecordingOpener, AppendsOneJsonLinePerCall) {
 }
 
 }  // namespace
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

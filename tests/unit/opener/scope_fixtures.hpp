@@ -9,16 +9,18 @@
 
 #include "components/opener/scope.hpp"
 
-namespace capsule::opener::testing {
+namespace capsule::components::opener::testing {
 
-inline acl::ScopeValue entry(const char* key, const char* pattern, const char* app = nullptr) {
-  acl::ScopeValue value = acl::ScopeValue::object({{key, pattern}});
+inline config::permissions::ScopeValue entry(const char* key, const char* pattern,
+                                             const char* app = nullptr) {
+  config::permissions::ScopeValue value = config::permissions::ScopeValue::object({{key, pattern}});
   if (app != nullptr) value["app"] = app;
   return value;
 }
 
-inline std::shared_ptr<const OpenerScope> scope(std::vector<acl::ScopeValue> allow,
-                                                std::vector<acl::ScopeValue> deny = {}) {
+inline std::shared_ptr<const OpenerScope> scope(
+    std::vector<config::permissions::ScopeValue> allow,
+    std::vector<config::permissions::ScopeValue> deny = {}) {
   auto typed = std::make_shared<OpenerScope>();
   for (const auto& value : allow) {
     auto read = read_scope_entry(value);
@@ -33,4 +35,4 @@ inline std::shared_ptr<const OpenerScope> scope(std::vector<acl::ScopeValue> all
   return typed;
 }
 
-}  // namespace capsule::opener::testing
+}  // namespace capsule::components::opener::testing

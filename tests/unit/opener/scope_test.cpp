@@ -4,7 +4,7 @@
 
 #include "tests/unit/opener/scope_fixtures.hpp"
 
-namespace capsule::opener {
+namespace capsule::components::opener {
 namespace {
 
 using testing::entry;
@@ -25,9 +25,10 @@ TEST(OpenerScopeEntry, ReadsUrlAndPathEntriesWithAnOptionalApplication) {
 }
 
 TEST(OpenerScopeEntry, RefusesEntriesItCannotReadFully) {
-  const std::vector<std::pair<acl::ScopeValue, std::string>> cases = {
+  const std::vector<std::pair<config::permissions::ScopeValue, std::string>> cases = {
       {"https://*", R"(invalid opener scope entry "https://*": expected a map)"},
-      {acl::ScopeValue::object(), "invalid opener scope entry {}: expected a `url` or a `path`"},
+      {config::permissions::ScopeValue::object(),
+       "invalid opener scope entry {}: expected a `url` or a `path`"},
       {{{"url", "a"}, {"path", "b"}},
        "invalid opener scope entry {\"path\":\"b\",\"url\":\"a\"}: expected only one of `url` "
        "and `path`"},
@@ -110,4 +111,4 @@ TEST(OpenerScopes, TheRefusalNamesTheTargetAndTheApplication) {
 }
 
 }  // namespace
-}  // namespace capsule::opener
+}  // namespace capsule::components::opener

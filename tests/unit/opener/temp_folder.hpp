@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::opener::testing {
+namespace capsule::components::opener::testing {
 
 // A fresh folder, by its canonical path, removed with everything in it.
 class TempFolder {
@@ -42,4 +42,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace capsule::opener::testing
+}  // namespace capsule::components::opener::testing

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -184,4 +184,4 @@ TEST_F(CompiledCatalogue, DefaultUrlsIsTheOneScopedPermission) {
 }
 
 }  // namespace
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

@@ -13,7 +13,7 @@
 #include "config/permissions/grant.hpp"
 #include "config/permissions/origin.hpp"
 
-namespace capsule::acl::testing {
+namespace capsule::config::permissions::testing {
 
 inline std::vector<Glob> globs(std::initializer_list<const char*> patterns) {
   std::vector<Glob> compiled;
@@ -56,4 +56,4 @@ inline std::optional<std::vector<std::uint64_t>> ids(
   return result;
 }
 
-}  // namespace capsule::acl::testing
+}  // namespace capsule::config::permissions::testing

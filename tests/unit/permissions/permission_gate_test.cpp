@@ -5,10 +5,10 @@
 #include "config/permissions/compiled_permission_set.hpp"
 #include "tests/unit/permissions/grant_fixtures.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 namespace {
 
-using namespace acl::testing;
+using namespace permissions::testing;
 
 PermissionSet granting_set() {
   PermissionTables tables;
@@ -57,4 +57,4 @@ TEST(PermissionGate, ReadsTheSetUnderItsMutex) {
 }
 
 }  // namespace
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

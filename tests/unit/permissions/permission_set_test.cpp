@@ -9,10 +9,10 @@
 #include "config/permissions/compiled_permission_set.hpp"
 #include "tests/unit/permissions/grant_fixtures.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 namespace {
 
-using namespace acl::testing;
+using namespace permissions::testing;
 using Ids = std::optional<std::vector<std::uint64_t>>;
 
 TEST(CompiledPermissionSet, GrantsNothingToAnyPage) {
@@ -140,4 +140,4 @@ TEST(PermissionSetBuild, KeepsTheManifestFlag) {
 }
 
 }  // namespace
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

@@ -9,10 +9,10 @@
 #include "config/permissions/permission_set.hpp"
 #include "tests/unit/permissions/grant_fixtures.hpp"
 
-namespace capsule::acl {
+namespace capsule::config::permissions {
 namespace {
 
-using namespace acl::testing;
+using namespace permissions::testing;
 
 struct PathScope {
   std::string path;
@@ -132,4 +132,4 @@ TEST(ScopeCache, KeepsOneValuePerTypeAndName) {
 }
 
 }  // namespace
-}  // namespace capsule::acl
+}  // namespace capsule::config::permissions

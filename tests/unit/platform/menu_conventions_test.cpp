@@ -258,8 +258,9 @@ TEST(LinuxMenu, ReloadGoesToTheSubmenuHoldingFullScreen) {
 }
 
 TEST(LinuxMenu, TheDefaultMenuAsLinuxShowsIt) {
-  const Menu full = menu::default_menu({.name = "云舟纪事", .version = "1.0.0"}, "云舟纪事", {},
-                                       messages::Catalogue::of(messages::Language::english));
+  const Menu full =
+      host::menu::default_menu({.name = "云舟纪事", .version = "1.0.0"}, "云舟纪事", {},
+                               messages::Catalogue::of(messages::Language::english));
   const Menu shown = linux_menu(full);
   // The Help menu, which only the system fills, is left out.
   ASSERT_EQ(shown.submenus.size(), full.submenus.size() - 1);
