@@ -8,7 +8,7 @@
 
 #include "config/context.hpp"
 #include "config/permissions/permission_gate.hpp"
-#include "host/app/resource_table.hpp"
+#include "host/window/resource_table.hpp"
 #include "host/app/run_event.hpp"
 #include "host/bridge/bridge.hpp"
 #include "host/window/close_request.hpp"

@@ -5,7 +5,7 @@
 #include "assets/shell_scheme.hpp"
 #include "assets/window_origin.hpp"
 #include "host/app/app.hpp"
-#include "host/app/webview.hpp"
+#include "host/window/webview.hpp"
 #include "host/recovery/load_recovery.hpp"
 #include "host/recovery/platform_environment.hpp"
 #include "host/window/centering.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/app/resource_table.hpp"
-#include "host/app/webview.hpp"
+#include "host/window/resource_table.hpp"
+#include "host/window/webview.hpp"
 #include "platform/window.hpp"
 #include "plugin_api/webview_handle.hpp"
 

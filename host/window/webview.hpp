@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "host/app/resource_table.hpp"
+#include "host/window/resource_table.hpp"
 #include "host/bridge/bridge.hpp"
 #include "platform/web_view.hpp"
 #include "platform/window.hpp"

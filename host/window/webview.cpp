@@ -1,4 +1,4 @@
-#include "host/app/webview.hpp"
+#include "host/window/webview.hpp"
 
 #include <fmt/format.h>
 
