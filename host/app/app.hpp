@@ -8,11 +8,11 @@
 
 #include "config/context.hpp"
 #include "config/permissions/permission_gate.hpp"
-#include "host/window/resource_table.hpp"
 #include "host/app/run_event.hpp"
 #include "host/bridge/bridge.hpp"
 #include "host/window/close_request.hpp"
 #include "host/window/registry.hpp"
+#include "host/window/resource_table.hpp"
 #include "platform/application.hpp"
 #include "platform/web_view.hpp"
 #include "platform/window.hpp"
@@ -63,7 +63,7 @@ class App {
   void forward_drags(platform::WebViewOptions& options, const std::string& label);
   void recover_failed_loads(platform::WebViewOptions& options, const config::WindowConfig& window);
   void add_window(const std::string& label, std::unique_ptr<platform::Window> window,
-                  std::shared_ptr<Webview> webview);
+                  std::shared_ptr<BridgedWebView> webview);
 
   // What a window's events do (window_event_handlers.cpp): they reach the pages' listeners, a
   // page may take the close over, and the last window gone ends the run.

@@ -5,9 +5,9 @@
 #include "assets/shell_scheme.hpp"
 #include "assets/window_origin.hpp"
 #include "host/app/app.hpp"
-#include "host/window/webview.hpp"
 #include "host/recovery/load_recovery.hpp"
 #include "host/recovery/platform_environment.hpp"
+#include "host/window/bridged_web_view.hpp"
 #include "host/window/centering.hpp"
 #include "host/window/window_events.hpp"
 #include "platform/screen.hpp"
@@ -51,13 +51,11 @@ void place_on_primary_monitor(platform::WindowOptions& options,
   if (!config.center && !config.prevent_overflow) return;
   const auto monitor = platform::primary_monitor();
   if (!monitor) return;
-  options.place = [request = CenteringRequest{options.content_size, options.min_content_size,
-                                              options.max_content_size, config.prevent_overflow,
-                                              monitor->work_area,
-                                              static_cast<double>(monitor->scale_factor)}](
-                      const platform::WindowFrame& frame) {
-    return centred_placement(request, frame);
-  };
+  options.place =
+      [request = CenteringRequest{options.content_size, options.min_content_size,
+                                  options.max_content_size, config.prevent_overflow,
+                                  monitor->work_area, static_cast<double>(monitor->scale_factor)}](
+          const platform::WindowFrame& frame) { return centred_placement(request, frame); };
 }
 
 platform::WindowOptions window_options(const config::WindowConfig& config) {
@@ -101,7 +99,7 @@ Result<void> App::create_window(const config::WindowConfig& config) {
 
   // Shown and focused at once, before the engine starts: the page paints into it later.
   if (config.visible) (*window)->show_and_focus();
-  auto webview = Webview::create(label, label, **window, std::move(view_options), *bridge_);
+  auto webview = BridgedWebView::create(label, label, **window, std::move(view_options), *bridge_);
   if (!webview) {
     return make_error(fmt::format("failed to create webview: {}", webview.error().message));
   }
@@ -134,13 +132,12 @@ void App::recover_failed_loads(platform::WebViewOptions& options,
   // A blank window helps nobody: a failed load gives way to the error page and is tried again,
   // and a crashed page starts afresh from the window's URL.
   auto recovery = std::make_shared<LoadRecovery>(
-      context_.config.product_name.value_or(config.title), platform::user_messages(),
-      options.url,
-      std::make_unique<PlatformRecoveryEnvironment>([this, label = config.label]()
-                                                        -> platform::WebView* {
-        auto webview = registry_.webview(label);
-        return webview ? webview->view() : nullptr;
-      }));
+      context_.config.product_name.value_or(config.title), platform::user_messages(), options.url,
+      std::make_unique<PlatformRecoveryEnvironment>(
+          [this, label = config.label]() -> platform::WebView* {
+            auto webview = registry_.webview(label);
+            return webview ? webview->view() : nullptr;
+          }));
   options.main_frame_failed = [recovery](platform::LoadFailure failure,
                                          const std::string& failed_url) {
     return recovery->failed(failure, failed_url);
@@ -153,7 +150,7 @@ void App::recover_failed_loads(platform::WebViewOptions& options,
 }
 
 void App::add_window(const std::string& label, std::unique_ptr<platform::Window> window,
-                     std::shared_ptr<Webview> webview) {
+                     std::shared_ptr<BridgedWebView> webview) {
   auto record = std::make_shared<WindowRecord>();
   record->label = label;
   record->window = std::move(window);

@@ -17,7 +17,7 @@ void Registry::add_window(std::shared_ptr<WindowRecord> window) {
   windows_[window->label] = std::move(window);
 }
 
-void Registry::add_webview(std::shared_ptr<Webview> webview) {
+void Registry::add_webview(std::shared_ptr<BridgedWebView> webview) {
   std::lock_guard lock(webviews_mutex_);
   webviews_[webview->label()] = std::move(webview);
 }
@@ -28,7 +28,7 @@ std::shared_ptr<WindowRecord> Registry::window(const std::string& label) const {
   return it == windows_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Webview> Registry::webview(const std::string& label) const {
+std::shared_ptr<BridgedWebView> Registry::webview(const std::string& label) const {
   std::lock_guard lock(webviews_mutex_);
   auto it = webviews_.find(label);
   return it == webviews_.end() ? nullptr : it->second;
@@ -53,8 +53,8 @@ std::vector<std::string> Registry::webviews_of(const std::string& window_label) 
   return labels;
 }
 
-std::vector<std::shared_ptr<Webview>> Registry::all_webviews() const {
-  std::vector<std::shared_ptr<Webview>> all;
+std::vector<std::shared_ptr<BridgedWebView>> Registry::all_webviews() const {
+  std::vector<std::shared_ptr<BridgedWebView>> all;
   std::lock_guard lock(webviews_mutex_);
   for (const auto& [label, webview] : webviews_) all.push_back(webview);
   return all;
@@ -69,7 +69,7 @@ std::vector<std::shared_ptr<WindowRecord>> Registry::all_windows() const {
 
 std::size_t Registry::remove_window(const std::string& label) {
   for (const std::string& webview_label : webviews_of(label)) {
-    std::shared_ptr<Webview> removed;
+    std::shared_ptr<BridgedWebView> removed;
     {
       std::lock_guard lock(webviews_mutex_);
       auto it = webviews_.find(webview_label);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/window/bridged_web_view.hpp"
 #include "host/window/resource_table.hpp"
-#include "host/window/webview.hpp"
 #include "platform/window.hpp"
 #include "plugin_api/webview_handle.hpp"
 
@@ -29,17 +29,17 @@ class Registry final : public plugin_api::WebviewDirectory {
   bool has_window(const std::string& label) const;
 
   void add_window(std::shared_ptr<WindowRecord> window);
-  void add_webview(std::shared_ptr<Webview> webview);
+  void add_webview(std::shared_ptr<BridgedWebView> webview);
 
   std::shared_ptr<WindowRecord> window(const std::string& label) const;
-  std::shared_ptr<Webview> webview(const std::string& label) const;
+  std::shared_ptr<BridgedWebView> webview(const std::string& label) const;
   std::shared_ptr<plugin_api::WebviewHandle> find(const std::string& label) const override;
 
   // The label of the window that holds the web view.
   std::optional<std::string> window_of(const std::string& webview_label) const;
   std::vector<std::string> webviews_of(const std::string& window_label) const;
 
-  std::vector<std::shared_ptr<Webview>> all_webviews() const;
+  std::vector<std::shared_ptr<BridgedWebView>> all_webviews() const;
   std::vector<std::shared_ptr<WindowRecord>> all_windows() const;
 
   // Main thread. Closes the web views of the window and removes them and the window; returns
@@ -50,7 +50,7 @@ class Registry final : public plugin_api::WebviewDirectory {
   mutable std::mutex windows_mutex_;
   std::map<std::string, std::shared_ptr<WindowRecord>> windows_;
   mutable std::mutex webviews_mutex_;
-  std::map<std::string, std::shared_ptr<Webview>> webviews_;
+  std::map<std::string, std::shared_ptr<BridgedWebView>> webviews_;
 };
 
 }  // namespace capsule::host

@@ -1,4 +1,4 @@
-#include "host/window/webview.hpp"
+#include "host/window/bridged_web_view.hpp"
 
 #include <fmt/format.h>
 
@@ -7,18 +7,19 @@
 
 namespace capsule::host {
 
-Result<std::shared_ptr<Webview>> Webview::create(std::string label, std::string window_label,
-                                                 platform::Window& window,
-                                                 platform::WebViewOptions options,
-                                                 const bridge::Bridge& bridge) {
+Result<std::shared_ptr<BridgedWebView>> BridgedWebView::create(std::string label,
+                                                               std::string window_label,
+                                                               platform::Window& window,
+                                                               platform::WebViewOptions options,
+                                                               const bridge::Bridge& bridge) {
   std::vector<std::string> schemes;
   for (const platform::CustomScheme& scheme : options.schemes) schemes.push_back(scheme.name);
   schemes.emplace_back(bridge::kIpcScheme);
-  std::shared_ptr<Webview> webview(
-      new Webview(std::move(label), std::move(window_label), std::move(schemes)));
+  std::shared_ptr<BridgedWebView> webview(
+      new BridgedWebView(std::move(label), std::move(window_label), std::move(schemes)));
 
   // The platform's callbacks hold the web view weakly: it owns them.
-  const std::weak_ptr<Webview> weak = webview;
+  const std::weak_ptr<BridgedWebView> weak = webview;
   options.schemes.push_back(
       {std::string(bridge::kIpcScheme),
        [weak, &bridge](HttpRequest request, std::unique_ptr<platform::RequestBody> body,
@@ -42,17 +43,18 @@ Result<std::shared_ptr<Webview>> Webview::create(std::string label, std::string 
   return webview;
 }
 
-Webview::Webview(std::string label, std::string window_label, std::vector<std::string> schemes)
+BridgedWebView::BridgedWebView(std::string label, std::string window_label,
+                               std::vector<std::string> schemes)
     : label_(std::move(label)),
       window_label_(std::move(window_label)),
       schemes_(std::move(schemes)) {}
 
-plugin_api::MainFrame Webview::main_frame() const {
+plugin_api::MainFrame BridgedWebView::main_frame() const {
   if (!view_) return {};
   return {view_->committed_url(), view_->url(), view_->load_pending()};
 }
 
-Result<void> Webview::evaluate_script(std::string script) {
+Result<void> BridgedWebView::evaluate_script(std::string script) {
   if (closed_.load()) return make_error(fmt::format("webview `{}` is gone", label_));
   // In call order for this web view: a script runs at once only when none waits before it.
   if (platform::on_main_thread() && queued_.load() == 0) {
@@ -67,7 +69,7 @@ Result<void> Webview::evaluate_script(std::string script) {
   return {};
 }
 
-void Webview::close() {
+void BridgedWebView::close() {
   closed_.store(true);
   view_.reset();
 }

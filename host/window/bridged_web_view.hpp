@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "host/window/resource_table.hpp"
 #include "host/bridge/bridge.hpp"
+#include "host/window/resource_table.hpp"
 #include "platform/web_view.hpp"
 #include "platform/window.hpp"
 #include "plugin_api/webview_handle.hpp"
@@ -18,16 +18,16 @@ namespace capsule::host {
 // One web view of the application: the platform's view, which only the main thread touches,
 // and the bridge's handle on it, which any thread may hold. The handle may outlive the view:
 // once the view is closed, scripts are refused.
-class Webview final : public plugin_api::WebviewHandle,
-                      public std::enable_shared_from_this<Webview> {
+class BridgedWebView final : public plugin_api::WebviewHandle,
+                             public std::enable_shared_from_this<BridgedWebView> {
  public:
   // Main thread. Creates the platform's view in `window`, a window of `window_label`, and wires
   // the ipc scheme, the ipc message handler and the navigation check to `bridge`, which must
   // outlive the view.
-  static Result<std::shared_ptr<Webview>> create(std::string label, std::string window_label,
-                                                 platform::Window& window,
-                                                 platform::WebViewOptions options,
-                                                 const bridge::Bridge& bridge);
+  static Result<std::shared_ptr<BridgedWebView>> create(std::string label, std::string window_label,
+                                                        platform::Window& window,
+                                                        platform::WebViewOptions options,
+                                                        const bridge::Bridge& bridge);
 
   std::string label() const override { return label_; }
   // A web view stays in the window it was made in.
@@ -45,7 +45,7 @@ class Webview final : public plugin_api::WebviewHandle,
   ResourceTable& resources() { return resources_; }
 
  private:
-  Webview(std::string label, std::string window_label, std::vector<std::string> schemes);
+  BridgedWebView(std::string label, std::string window_label, std::vector<std::string> schemes);
 
   const std::string label_;
   const std::string window_label_;
