@@ -1,11 +1,11 @@
 #include "components/opener/opener_plugin.hpp"
 
 #include "base/fatal.hpp"
+#include "base/script_template.hpp"
 #include "click_interception_js.hpp"
 #include "components/opener/commands.hpp"
 #include "components/opener/desktop_opener.hpp"
 #include "plugin_api/command_table.hpp"
-#include "plugin_api/script_template.hpp"
 
 namespace capsule::components::opener {
 
@@ -32,8 +32,8 @@ OpenerPlugin::OpenerPlugin(OpenerSettings settings, std::shared_ptr<SystemOpener
 
 std::optional<std::string> OpenerPlugin::page_script() const {
   if (!settings_.intercept_clicks) return std::nullopt;
-  return plugin_api::with_source_url(embedded::click_interception_js,
-                                     "components/opener/click_interception.js");
+  return with_source_url(embedded::click_interception_js,
+                         "components/opener/click_interception.js");
 }
 
 bool OpenerPlugin::handles(std::string_view command) const {

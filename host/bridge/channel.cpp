@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "base/script_template.hpp"
 #include "channel_fetch_js.hpp"
 #include "host/bridge/decimal_u32.hpp"
 #include "host/bridge/reply.hpp"
 #include "plugin_api/json_value.hpp"
-#include "plugin_api/script_template.hpp"
 
 namespace capsule::host::bridge {
 
@@ -86,13 +86,12 @@ std::string queued_message_script(std::uint32_t channel_id, std::uint64_t index,
   const std::string data = plugin_api::json_value::quote(std::to_string(data_id));
   const std::string channel = std::to_string(channel_id);
   const std::string position = std::to_string(index);
-  return plugin_api::fill_template(
-      embedded::channel_fetch_js,
-      {{"fetch_command", plugin_api::json_value::quote(kChannelFetchCommand)},
-       {"data_id", data},
-       {"raw", kind == plugin_api::ResponseBody::Kind::raw ? "true" : "false"},
-       {"channel_id", channel},
-       {"index", position}});
+  return fill_template(embedded::channel_fetch_js,
+                       {{"fetch_command", plugin_api::json_value::quote(kChannelFetchCommand)},
+                        {"data_id", data},
+                        {"raw", kind == plugin_api::ResponseBody::Kind::raw ? "true" : "false"},
+                        {"channel_id", channel},
+                        {"index", position}});
 }
 
 Result<void> Channel::send(plugin_api::ResponseBody body) {

@@ -1,11 +1,11 @@
 #include "host/bridge/events.hpp"
 
+#include "base/script_template.hpp"
+#include "holds_listeners_js.hpp"
 #include "host/bridge/event_name.hpp"
+#include "listen_js.hpp"
 #include "plugin_api/json_text.hpp"
 #include "plugin_api/json_value.hpp"
-#include "plugin_api/script_template.hpp"
-#include "holds_listeners_js.hpp"
-#include "listen_js.hpp"
 
 namespace capsule::host::bridge {
 
@@ -13,11 +13,10 @@ std::string listen_script(std::string_view event, std::uint32_t event_id,
                           std::string_view target_json, std::uint32_t handler) {
   const std::string id = std::to_string(event_id);
   const std::string handler_id = std::to_string(handler);
-  return plugin_api::fill_template(embedded::listen_js,
-                                   {{"event", plugin_api::json_value::quote(event)},
-                                    {"event_id", id},
-                                    {"target", target_json},
-                                    {"handler", handler_id}});
+  return fill_template(embedded::listen_js, {{"event", plugin_api::json_value::quote(event)},
+                                             {"event_id", id},
+                                             {"target", target_json},
+                                             {"handler", handler_id}});
 }
 
 std::string delivery_script(std::string_view event, std::string_view payload_json,
@@ -38,7 +37,7 @@ std::string delivery_script(std::string_view event, std::string_view payload_jso
 }
 
 std::string holds_listeners_script(std::string_view event, const std::vector<std::uint32_t>& ids) {
-  return plugin_api::fill_template(
+  return fill_template(
       embedded::holds_listeners_js,
       {{"event", plugin_api::json_value::quote(event)}, {"event_ids", nlohmann::json(ids).dump()}});
 }

@@ -1,5 +1,6 @@
 #include "host/bridge/init_scripts.hpp"
 
+#include "base/script_template.hpp"
 #include "bootstrap_js.hpp"
 #include "drag_region_js.hpp"
 #include "event_js.hpp"
@@ -10,7 +11,6 @@
 #include "metadata_js.hpp"
 #include "path_js.hpp"
 #include "plugin_api/json_value.hpp"
-#include "plugin_api/script_template.hpp"
 #include "print_js.hpp"
 #include "serialize_js.hpp"
 
@@ -24,10 +24,9 @@ std::string source_url(std::string_view file) { return "host/bridge/scripts/" + 
 std::string init_bundle(const InitScriptParams& params, std::string_view os_name) {
   const std::string pattern = "{ pattern: " + plugin_api::json_value::quote(params.pattern) + " }";
   const std::string_view freeze = params.freeze_prototype ? "Object.freeze(Object.prototype)" : "";
-  return plugin_api::with_source_url(
-      plugin_api::fill_template(
-          embedded::init_bundle_js,
-          {{"freeze_prototype", freeze}, {"pattern", pattern}, {"os_name", os_name}}),
+  return with_source_url(
+      fill_template(embedded::init_bundle_js,
+                    {{"freeze_prototype", freeze}, {"pattern", pattern}, {"os_name", os_name}}),
       source_url("init_bundle.js"));
 }
 
@@ -37,23 +36,22 @@ std::vector<std::string> initialization_scripts(const InitScriptParams& params) 
   const std::string os_name = plugin_api::json_value::quote(kPageOsName);
   std::vector<std::string> scripts;
   scripts.reserve(5 + params.component_scripts.size());
-  scripts.push_back(plugin_api::with_source_url(embedded::message_transport_js,
-                                                source_url("message_transport.js")));
   scripts.push_back(
-      plugin_api::with_source_url(embedded::bootstrap_js, source_url("bootstrap.js")));
+      with_source_url(embedded::message_transport_js, source_url("message_transport.js")));
+  scripts.push_back(with_source_url(embedded::bootstrap_js, source_url("bootstrap.js")));
   const std::string key = plugin_api::json_value::quote(params.invoke_key);
   const std::string fetch_command = plugin_api::json_value::quote(kChannelFetchCommand);
-  scripts.push_back(plugin_api::with_source_url(
-      plugin_api::fill_template(embedded::invoke_js, {{"invoke_key", key},
-                                                      {"os_name", os_name},
-                                                      {"fetch_channel_data_command", fetch_command},
-                                                      {"serializer", embedded::serialize_js}}),
+  scripts.push_back(with_source_url(
+      fill_template(embedded::invoke_js, {{"invoke_key", key},
+                                          {"os_name", os_name},
+                                          {"fetch_channel_data_command", fetch_command},
+                                          {"serializer", embedded::serialize_js}}),
       source_url("invoke.js")));
   const std::string window_label = plugin_api::json_value::quote(params.window_label);
   const std::string webview_label = plugin_api::json_value::quote(params.webview_label);
-  scripts.push_back(plugin_api::with_source_url(
-      plugin_api::fill_template(embedded::metadata_js,
-                                {{"window_label", window_label}, {"webview_label", webview_label}}),
+  scripts.push_back(with_source_url(
+      fill_template(embedded::metadata_js,
+                    {{"window_label", window_label}, {"webview_label", webview_label}}),
       source_url("metadata.js")));
   scripts.push_back(init_bundle(params, os_name));
   scripts.insert(scripts.end(), params.component_scripts.begin(), params.component_scripts.end());
@@ -61,19 +59,17 @@ std::vector<std::string> initialization_scripts(const InitScriptParams& params) 
 }
 
 std::string path_plugin_script() {
-  return plugin_api::with_source_url(embedded::path_js, source_url("path.js"));
+  return with_source_url(embedded::path_js, source_url("path.js"));
 }
 
 std::string event_plugin_script() {
-  return plugin_api::with_source_url(embedded::event_js, source_url("event.js"));
+  return with_source_url(embedded::event_js, source_url("event.js"));
 }
 
 std::string drag_region_script() {
-  return plugin_api::with_source_url(embedded::drag_region_js, source_url("drag_region.js"));
+  return with_source_url(embedded::drag_region_js, source_url("drag_region.js"));
 }
 
-std::string print_script() {
-  return plugin_api::with_source_url(embedded::print_js, source_url("print.js"));
-}
+std::string print_script() { return with_source_url(embedded::print_js, source_url("print.js")); }
 
 }  // namespace capsule::host::bridge

@@ -1,10 +1,10 @@
 #include "host/recovery/error_page.hpp"
 
+#include "base/fatal.hpp"
+#include "base/script_template.hpp"
 #include "error_page_css.hpp"
 #include "error_page_html.hpp"
 #include "error_page_js.hpp"
-#include "base/fatal.hpp"
-#include "plugin_api/script_template.hpp"
 
 namespace capsule::host {
 
@@ -26,8 +26,8 @@ ProblemText problem_text(PageProblem problem) {
   switch (problem) {
     case PageProblem::no_network:
       // Being offline is the computer's, whatever the site.
-      return {Message::no_network_heading, Message::no_network_detail,
-              Message::no_network_heading, Message::no_network_detail, Message::error_page_retry};
+      return {Message::no_network_heading, Message::no_network_detail, Message::no_network_heading,
+              Message::no_network_detail, Message::error_page_retry};
     case PageProblem::unreachable:
       return {Message::unreachable_heading, Message::unreachable_detail,
               Message::site_unreachable_heading, Message::site_unreachable_detail,
@@ -87,8 +87,8 @@ std::string error_page(PageProblem problem, const messages::Catalogue& words,
   };
   const std::string seconds = retry_in ? std::to_string(retry_in->count()) : "";
   const std::string script =
-      plugin_api::with_source_url(embedded::error_page_js, "host/recovery/error_page.js");
-  return plugin_api::fill_template(
+      with_source_url(embedded::error_page_js, "host/recovery/error_page.js");
+  return fill_template(
       embedded::error_page_html,
       {{"lang", messages::language_tag(words.language())},
        {"product", escape_html(product)},

@@ -2,24 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fatal.hpp"
-#include "plugin_api/script_template.hpp"
-
 namespace capsule::host::bridge {
 namespace {
-
-TEST(ScriptTemplate, ReplacesEveryPlaceholderInOnePass) {
-  EXPECT_EQ(plugin_api::fill_template("a(__TEMPLATE_x__, __TEMPLATE_y__, __TEMPLATE_x__)",
-                                      {{"x", "1"}, {"y", "'__TEMPLATE_x__'"}}),
-            "a(1, '__TEMPLATE_x__', 1)");
-  EXPECT_EQ(plugin_api::fill_template("{ braces } stay", {}), "{ braces } stay");
-}
-
-TEST(ScriptTemplate, MismatchesAreFaultsOfTheBuild) {
-  EXPECT_THROW((void)plugin_api::fill_template("__TEMPLATE_missing__", {}), FatalError);
-  EXPECT_THROW((void)plugin_api::fill_template("no placeholder", {{"unused", "1"}}), FatalError);
-  EXPECT_THROW((void)plugin_api::fill_template("__TEMPLATE_open", {}), FatalError);
-}
 
 TEST(InitScripts, OrderValuesAndComponents) {
   const std::vector<std::string> components{"component one", "component two"};

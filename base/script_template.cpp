@@ -1,11 +1,11 @@
-#include "plugin_api/script_template.hpp"
+#include "base/script_template.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/fatal.hpp"
 
-namespace capsule::plugin_api {
+namespace capsule {
 
 namespace {
 constexpr std::string_view kOpen = "__TEMPLATE_";
@@ -51,4 +51,4 @@ std::string with_source_url(std::string_view script, std::string_view name) {
   return out;
 }
 
-}  // namespace capsule::plugin_api
+}  // namespace capsule
