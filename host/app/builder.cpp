@@ -23,6 +23,34 @@ Url app_base_url(const config::Config& config) {
   return std::move(*local);
 }
 
+// The standard menu in the user's language, naming the package and crediting its publisher.
+platform::Menu application_menu(const config::AppContext& context, std::string_view app_name) {
+  const auto& package = context.package_info;
+  const std::string version = package.version.to_string();
+  const auto& packaging = context.config.packaging;
+  menu::BundleInfoView bundle;
+  if (packaging.publisher) bundle.publisher = *packaging.publisher;
+  if (packaging.copyright) bundle.copyright = *packaging.copyright;
+  return menu::default_menu({package.name, version}, app_name, bundle, platform::user_messages());
+}
+
+bridge::BridgeOptions bridge_options(const config::Config& config) {
+  bridge::BridgeOptions options;
+  options.app_url = app_base_url(config);
+  options.freeze_prototype = config.app.security.freeze_prototype;
+  return options;
+}
+
+// The program's plugins in the order they were added, then the built-in ones; all set up.
+Result<void> add_plugins(bridge::Bridge& bridge,
+                         std::vector<std::unique_ptr<plugin_api::Plugin>> plugins) {
+  for (auto& plugin : plugins) {
+    if (auto added = bridge.add_plugin(std::move(plugin)); !added) return added.error();
+  }
+  if (auto added = bridge.add_builtin_plugins(); !added) return added.error();
+  return bridge.initialise_plugins();
+}
+
 }  // namespace
 
 Builder& Builder::plugin(std::unique_ptr<plugin_api::Plugin> plugin) {
@@ -45,30 +73,10 @@ Result<Builder::Built> Builder::build(config::AppContext context) {
   const config::Image& icon = context.default_window_icon;
   (*platform)->set_default_window_icon(icon.rgba, icon.width, icon.height);
   std::unique_ptr<App> app(new App(std::move(context), std::move(*platform), std::move(setup_)));
-
-  const auto& package = app->context_.package_info;
-  const std::string version = package.version.to_string();
-  const auto& packaging = app->context_.config.packaging;
-  menu::BundleInfoView bundle;
-  if (packaging.publisher) bundle.publisher = *packaging.publisher;
-  if (packaging.copyright) bundle.copyright = *packaging.copyright;
-  app->platform_->set_menu(menu::default_menu({package.name, version}, app->platform_->name(),
-                                              bundle, platform::user_messages()));
-
-  const auto& config = app->context_.config;
-  bridge::BridgeOptions options;
-  options.app_url = app_base_url(config);
-  options.freeze_prototype = config.app.security.freeze_prototype;
-  app->bridge_ =
-      std::make_unique<bridge::Bridge>(app->permissions_, app->registry_, std::move(options));
-  for (auto& plugin : plugins_) {
-    if (auto added = app->bridge_->add_plugin(std::move(plugin)); !added) return added.error();
-  }
-  plugins_.clear();
-  if (auto added = app->bridge_->add_builtin_plugins(); !added) return added.error();
-  if (auto initialised = app->bridge_->initialise_plugins(); !initialised) {
-    return initialised.error();
-  }
+  app->platform_->set_menu(application_menu(app->context_, app->platform_->name()));
+  app->bridge_ = std::make_unique<bridge::Bridge>(app->permissions_, app->registry_,
+                                                  bridge_options(app->context_.config));
+  if (auto added = add_plugins(*app->bridge_, std::move(plugins_)); !added) return added.error();
   return Built(std::move(app));
 }
 
