@@ -12,7 +12,7 @@
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/http_input.hpp"
 #include "host/bridge/dispatcher.hpp"
-#include "host/bridge/scheme_request.hpp"
+#include "host/bridge/scheme_call.hpp"
 #include "host/bridge/transports.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "base/result.hpp"
-#include "components/opener/scope.hpp"
+#include "components/opener/opener_scope.hpp"
 #include "components/opener/system_opener.hpp"
 #include "plugin_api/command_args.hpp"
 

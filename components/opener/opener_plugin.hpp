@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/opener/scope.hpp"
+#include "components/opener/opener_scope.hpp"
 #include "components/opener/system_opener.hpp"
 #include "config/permissions/permission_gate.hpp"
 #include "plugin_api/plugin.hpp"

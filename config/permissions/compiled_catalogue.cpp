@@ -183,8 +183,8 @@ std::string permission_name(std::string_view command) {
   return name;
 }
 
-Catalogue compiled_catalogue() {
-  Catalogue catalogue;
+PermissionCatalogue compiled_catalogue() {
+  PermissionCatalogue catalogue;
   catalogue["core"].default_group = default_group(kCoreDefaults);
   for (const KeySource& source : kKeys) {
     Manifest& manifest = catalogue[std::string(source.key)];

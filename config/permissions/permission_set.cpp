@@ -6,7 +6,7 @@
 
 namespace capsule::config::permissions {
 
-PermissionSet::PermissionSet(Catalogue catalogue, PermissionTables tables)
+PermissionSet::PermissionSet(PermissionCatalogue catalogue, PermissionTables tables)
     : catalogue_(std::move(catalogue)),
       tables_(std::move(tables)),
       caches_(std::make_unique<Caches>()) {
@@ -17,7 +17,7 @@ Error PermissionSet::unknown_scope(std::uint64_t scope_id) {
   return make_error(fmt::format("scope id {} has no scope", scope_id));
 }
 
-Result<PermissionSet> PermissionSet::build(Catalogue catalogue, PermissionTables tables) {
+Result<PermissionSet> PermissionSet::build(PermissionCatalogue catalogue, PermissionTables tables) {
   for (const CommandTable* table : {&tables.allowed, &tables.denied}) {
     for (const auto& [command, grants] : *table) {
       for (const Grant& grant : grants) {

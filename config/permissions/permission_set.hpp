@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "config/permissions/catalogue.hpp"
 #include "config/permissions/grant.hpp"
 #include "config/permissions/origin.hpp"
+#include "config/permissions/permission_catalogue.hpp"
 #include "config/permissions/scope.hpp"
 
 namespace capsule::config::permissions {
@@ -39,7 +39,7 @@ struct PermissionTables {
 class PermissionSet {
  public:
   // Fails when a grant names a scope id that the command scope table lacks.
-  static Result<PermissionSet> build(Catalogue catalogue, PermissionTables tables);
+  static Result<PermissionSet> build(PermissionCatalogue catalogue, PermissionTables tables);
 
   PermissionSet(PermissionSet&&) noexcept = default;
   PermissionSet& operator=(PermissionSet&&) noexcept = default;
@@ -55,7 +55,7 @@ class PermissionSet {
                                                    const Origin& origin) const;
 
   bool has_app_manifest() const { return tables_.app_manifest; }
-  const Catalogue& catalogue() const { return catalogue_; }
+  const PermissionCatalogue& catalogue() const { return catalogue_; }
 
   // The scopes of the grants that admitted a call, in grant order, each converted once per
   // scope id. Grants without a scope id contribute nothing; a scope id that the table lacks
@@ -92,10 +92,10 @@ class PermissionSet {
     ScopeCache global;
   };
 
-  PermissionSet(Catalogue catalogue, PermissionTables tables);
+  PermissionSet(PermissionCatalogue catalogue, PermissionTables tables);
   static Error unknown_scope(std::uint64_t scope_id);
 
-  Catalogue catalogue_;
+  PermissionCatalogue catalogue_;
   PermissionTables tables_;
   std::unique_ptr<Caches> caches_;
 };

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "config/permissions/catalogue.hpp"
+#include "config/permissions/permission_catalogue.hpp"
 
 namespace capsule::config::permissions {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "host/bridge/caller_origin.hpp"
 #include "host/bridge/channel.hpp"
 #include "host/bridge/invoke_key.hpp"
-#include "host/bridge/origin.hpp"
 #include "plugin_api/command_table.hpp"
 
 namespace capsule::host::bridge {

@@ -1,6 +1,6 @@
 #include "host/bridge/message_caller.hpp"
 
-#include "host/bridge/origin.hpp"
+#include "host/bridge/caller_origin.hpp"
 
 namespace capsule::host::bridge {
 

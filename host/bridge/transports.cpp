@@ -3,7 +3,7 @@
 #include "host/bridge/message_caller.hpp"
 #include "host/bridge/page_json.hpp"
 #include "host/bridge/reply.hpp"
-#include "host/bridge/scheme_request.hpp"
+#include "host/bridge/scheme_call.hpp"
 #include "host/bridge/script_message.hpp"
 #include "plugin_api/json_value.hpp"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/unit/components/opener/fake_opener.hpp"
-#include "tests/unit/components/opener/scope_fixtures.hpp"
+#include "tests/unit/components/opener/opener_scope_fixtures.hpp"
 #include "tests/unit/components/opener/temp_folder.hpp"
 #include "tests/unit/host/bridge/json_body.hpp"
 

@@ -12,7 +12,7 @@
 #include "host/bridge/plugin_registry.hpp"
 #include "tests/unit/components/opener/bridge_services.hpp"
 #include "tests/unit/components/opener/fake_opener.hpp"
-#include "tests/unit/components/opener/scope_fixtures.hpp"
+#include "tests/unit/components/opener/opener_scope_fixtures.hpp"
 #include "tests/unit/host/bridge/json_body.hpp"
 #include "tests/unit/plugin_api/fake_webview.hpp"
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/bridge/origin.hpp"
+#include "host/bridge/caller_origin.hpp"
 #include "tests/unit/host/bridge/dispatch_fixture.hpp"
 #include "tests/unit/host/bridge/listener_lookup.hpp"
 

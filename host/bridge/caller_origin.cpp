@@ -1,4 +1,4 @@
-#include "host/bridge/origin.hpp"
+#include "host/bridge/caller_origin.hpp"
 
 #include <algorithm>
 

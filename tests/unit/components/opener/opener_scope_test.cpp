@@ -1,8 +1,8 @@
-#include "components/opener/scope.hpp"
+#include "components/opener/opener_scope.hpp"
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/components/opener/scope_fixtures.hpp"
+#include "tests/unit/components/opener/opener_scope_fixtures.hpp"
 
 namespace capsule::components::opener {
 namespace {

@@ -17,7 +17,7 @@ class CompiledCatalogue : public testing::Test {
     return manifest(key).default_group->members;
   }
 
-  const Catalogue catalogue_ = compiled_catalogue();
+  const PermissionCatalogue catalogue_ = compiled_catalogue();
 };
 
 TEST_F(CompiledCatalogue, HasElevenKeysInOrder) {

@@ -1,9 +1,9 @@
-#include "host/bridge/scheme_request.hpp"
+#include "host/bridge/scheme_call.hpp"
 
 #include "base/text.hpp"
+#include "host/bridge/caller_origin.hpp"
 #include "host/bridge/decimal_u32.hpp"
 #include "host/bridge/media_type.hpp"
-#include "host/bridge/origin.hpp"
 #include "host/bridge/page_json.hpp"
 
 namespace capsule::host::bridge {

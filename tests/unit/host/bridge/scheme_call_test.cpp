@@ -1,4 +1,4 @@
-#include "host/bridge/scheme_request.hpp"
+#include "host/bridge/scheme_call.hpp"
 
 #include <gtest/gtest.h>
 

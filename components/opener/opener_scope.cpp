@@ -1,4 +1,4 @@
-#include "components/opener/scope.hpp"
+#include "components/opener/opener_scope.hpp"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 
 #include "base/glob.hpp"
 #include "base/result.hpp"
-#include "config/permissions/catalogue.hpp"
+#include "config/permissions/permission_catalogue.hpp"
 #include "config/permissions/scope.hpp"
 
 namespace capsule::components::opener {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "components/opener/scope.hpp"
+#include "components/opener/opener_scope.hpp"
 
 namespace capsule::components::opener::testing {
 

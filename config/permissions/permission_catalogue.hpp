@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace capsule::config::permissions {
 
@@ -47,6 +46,6 @@ struct Manifest {
 };
 
 // Keyed by "core", "core:" + a built-in plugin name, or a component's plugin name.
-using Catalogue = std::map<std::string, Manifest, std::less<>>;
+using PermissionCatalogue = std::map<std::string, Manifest, std::less<>>;
 
 }  // namespace capsule::config::permissions
