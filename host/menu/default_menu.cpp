@@ -9,12 +9,6 @@
 namespace capsule::host::menu {
 namespace {
 
-using platform::kHelpMenuId;
-using platform::kWindowMenuId;
-using platform::Menu;
-using platform::MenuItem;
-using platform::Submenu;
-
 // The role's default title in the catalogue's language, with `app_name` where the role names the
 // application, and the role's shortcut.
 MenuItem predefined_item(Role role, std::string_view app_name, const messages::Catalogue& words) {

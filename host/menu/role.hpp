@@ -14,9 +14,14 @@ using platform::AboutData;
 using platform::AboutIcon;
 using platform::kAllRoles;
 using platform::Key;
+using platform::kHelpMenuId;
+using platform::kWindowMenuId;
+using platform::Menu;
+using platform::MenuItem;
 using platform::Modifiers;
 using platform::Role;
 using platform::Shortcut;
+using platform::Submenu;
 
 // A role's default title in the catalogue's language, mnemonic markers included; the Hide, Quit
 // and About titles name the application, and are trimmed when `app_name` is empty.

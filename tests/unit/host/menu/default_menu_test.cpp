@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "host/menu/role.hpp"
 #include "platform/mnemonic.hpp"
 #include "tests/unit/host/menu/printers.hpp"
 
 namespace capsule::host::menu {
 namespace {
-
-using platform::kHelpMenuId;
-using platform::kWindowMenuId;
-using platform::Menu;
-using platform::MenuItem;
-using platform::Submenu;
 
 constexpr std::string_view kProduct = "云舟纪事";
 
