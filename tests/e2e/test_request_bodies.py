@@ -67,9 +67,11 @@ LIMITS = [
     ("put-large", "fetch", "PUT", "plugin:load|probe", 256, 0, 1, True, NOT_ALLOWED),
     ("far-over", "invoke", "POST", "plugin:load|probe", 256, 0, 1, True, TOO_LARGE),
 ]
-# How many bodies the engine holds at once, and so the peak, varies by a quarter from run to
-# run: the refusals are compared by their medians.
+# How many bodies the engine holds at once, and so the peak, varies from run to run: eight
+# 64 MiB calls of any kind peak anywhere from some 210 to 330 MiB. The refusals are compared by
+# their medians, with room for that spread; reading their bodies would add some 300 MiB more.
 REPEATS = 3
+SPREAD_MIB = 160
 SANITIZED = "ASAN_OPTIONS" in os.environ
 
 
@@ -111,12 +113,12 @@ class RequestBodies(unittest.TestCase):
         if SANITIZED:
             return
         # The engine itself holds copies of a body while its request lives. The host asks for
-        # none of a refused call's body, so eight refused 64 MiB calls cost what eight PUTs do,
-        # where reading them costs some 300 MiB more; of an admitted one it reads no more than
-        # the limit and a byte, well short of the whole 256 MiB.
+        # none of a refused call's body, so eight refused 64 MiB calls cost what eight PUTs do;
+        # of an admitted one it reads no more than the limit and a byte, well short of the whole
+        # 256 MiB.
         put = statistics.median(peaks["put"])
         for refused in ("wrong-key", "refused"):
-            self.assertLessEqual(statistics.median(peaks[refused]), put * 1.1 + 64, peaks)
+            self.assertLessEqual(statistics.median(peaks[refused]), put + SPREAD_MIB, peaks)
         self.assertLessEqual(limits["far-over"] - limits["put-large"], 3 * 64, limits)
 
 
