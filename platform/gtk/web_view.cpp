@@ -190,6 +190,10 @@ WebView::Native::~Native() {
                                                                   receiver->handler.name.c_str());
   }
   gtk::detach_scheme_handlers(view.get());
+  // Its web process ends with it. Left to notice on its own that this process has gone, it
+  // would outlive the D-Bus proxies its sandbox reaches the accessibility bus through, which
+  // end with this process, and report their loss on our standard error.
+  webkit_web_view_terminate_web_process(view.get());
 }
 
 gboolean WebView::Native::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
