@@ -8,7 +8,7 @@
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/menu_conventions.hpp"
 #include "platform/gtk/private_folders.hpp"
-#include "platform/gtk/remote_inspector.hpp"
+#include "platform/gtk/remote_debugging.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/web_sandbox.hpp"
 #include "platform/gtk/window_icons.hpp"
@@ -47,7 +47,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationIdenti
   gdk_set_allowed_backends("wayland,x11");
   native->launch = gtk::launch_ids_from_environment();
   gtk::disable_compositing_without_gpu();
-  gtk::refuse_remote_inspector();
+  gtk::refuse_remote_debugging();
   // Never hand the toolkit argv: the program ignores its command line.
   if (!gtk_init_check(nullptr, nullptr)) {
     return make_error("cannot open a display: no X11 or Wayland display is available");

@@ -1,10 +1,10 @@
-#include "platform/gtk/remote_inspector.hpp"
+#include "platform/gtk/remote_debugging.hpp"
 
 #include <glib.h>
 
 namespace capsule::platform::gtk {
 
-void refuse_remote_inspector() {
+void refuse_remote_debugging() {
   g_unsetenv("WEBKIT_INSPECTOR_SERVER");
   g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
 }

@@ -7,6 +7,6 @@ namespace capsule::platform::gtk {
 // reach that address could read and drive the page, its invoke key included. The program takes
 // no settings from its environment, so both are removed before the engine starts. It sets the
 // environment, so it runs before any other thread.
-void refuse_remote_inspector();
+void refuse_remote_debugging();
 
 }  // namespace capsule::platform::gtk
