@@ -52,7 +52,7 @@ LANGUAGES = {
                          ["要離開此頁面嗎？", "您所做的變更可能不會儲存。"], "留在頁面(S)",
                          "離開頁面(L)", f"{TITLE}已在執行：另一個副本正在使用它的資料夾 "),
     "en_US.UTF-8": ENGLISH,
-    # A language the program has no catalogue for: the English titles, as the spec has them.
+    # A language the program has no catalogue for: the English titles, the words it falls back to.
     "fr_FR.UTF-8": ENGLISH,
 }
 
