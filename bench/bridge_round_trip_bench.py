@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness.app import App  # noqa: E402
 from harness.processes import processor_seconds  # noqa: E402
 from harness.service import SERVICE_URL, Response, Service, page  # noqa: E402
+from figures import spread  # noqa: E402
 
 TRANSPORTS = ("scheme", "message")
 BRIDGE_COMMANDS = ("channel", "refused")
@@ -69,10 +70,6 @@ def run_once(service, program, args, config, transport):
     for command in figures["commands"].values():
         command["cpu"] = spent / calls * 1e6
     return figures["commands"]
-
-
-def spread(values):
-    return statistics.median(values), min(values), max(values)
 
 
 def main():

@@ -39,6 +39,7 @@ from harness.processes import (run_time_by_thread, thread_run_times,  # noqa: E4
 from harness.service import Response, Service  # noqa: E402
 from startup_bench import (add_peer_arguments, detached_members, end_tree,  # noqa: E402
                            peer_programs, run_under_xvfb, worth_showing)
+from figures import spread  # noqa: E402
 
 UNDER_XVFB = "CAPSULE_COVERED_BENCH_UNDER_XVFB"
 SETTLE = 1.0  # seconds after the load event and after each change of state
@@ -150,11 +151,6 @@ def run_once(name, make_command, service, control, cover, order, seconds):
         process.stderr.close()
         result["stderr"] = stderr
         return result
-
-
-def spread(values):
-    values = sorted(values)
-    return statistics.median(values), values[0], values[-1]
 
 
 def print_table(results, rounds, seconds, top=6):

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness.app import App  # noqa: E402
 from harness.processes import run_time_by_thread, thread_run_times, tree  # noqa: E402
 from harness.raw_services import ResettingService, tries  # noqa: E402
+from figures import spread  # noqa: E402
 
 # The third try fails at about 2 + 4 s; the fourth comes 8 s after it.
 QUIET_AFTER_TRY = 3
@@ -50,10 +51,6 @@ def run_once(program):
     by_thread = {thread: seconds * 1000
                  for thread, seconds in run_time_by_thread(start, end, MEASURED).items()}
     return sum(by_thread.values()), by_thread
-
-
-def spread(values):
-    return statistics.median(values), min(values), max(values)
 
 
 def main():

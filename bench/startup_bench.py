@@ -38,6 +38,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from harness.processes import name as process_name, tree as process_tree  # noqa: E402
 from harness.service import SERVICE_URL as URL, Response, Service  # noqa: E402
+from figures import spread  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RUN_UNDER_XVFB = os.path.join(REPO, "tests", "e2e", "run_under_xvfb.sh")
@@ -314,11 +315,6 @@ ROWS = [
     ("cpu_s", "tree CPU time 3 s after load, s"),
     ("processes", "processes in the tree"),
 ]
-
-
-def spread(values):
-    values = sorted(values)
-    return statistics.median(values), values[0], values[-1]
 
 
 def print_table(results, rounds):
