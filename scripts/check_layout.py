@@ -36,7 +36,8 @@ SOURCE_REFERENCE = re.compile(r"\$\{(?:PROJECT|CMAKE)_SOURCE_DIR\}/([^\s\")]+)")
 def product_files(root: Path) -> list[PurePosixPath]:
     listed = subprocess.run(["git", "-C", str(root), "ls-files", "--", *PRODUCT_FOLDERS],
                             check=True, capture_output=True, text=True).stdout.split()
-    return [PurePosixPath(p) for p in listed]
+    # The working tree is what is checked: a file deleted but not yet staged is gone.
+    return [PurePosixPath(p) for p in listed if (root / p).is_file()]
 
 
 def layer(path: PurePosixPath) -> str:
